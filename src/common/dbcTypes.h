@@ -288,10 +288,9 @@ using TLogNextLineEvent = std::function<void(TObject *Sender, const std::string 
 using TErrorMessageEvent = std::function<void(TObject *Sender, const std::string &ErrText)>;
 using TLoadScriptEvent =
     std::function<void(TObject *Sender, const std::string &FileName, TStringList *aScript, bool &Loaded)>;
-using TAddStatementEvent =
-    std::function<void(TObject *Sender, const std::string &aText, TStatType aTyp, const std::string &aObjName,
-                       TDbObject aObjType, TDbOperation aOperation, const std::string &aOwnName,
-                       TObject *&Statement)>;
+using TAddStatementEvent = std::function<void(
+    TObject *Sender, const std::string &aText, TStatType aTyp, const std::string &aObjName,
+    TDbObject aObjType, TDbOperation aOperation, const std::string &aOwnName, TObject *&Statement)>;
 using TStatementExecuteEvent = std::function<void(TObject *Sender, int index)>;
 using TStatementCreateEvent = std::function<void(TObject *Sender, TStatement *&Statement)>;
 using TStatementAddEvent = std::function<void(TStatement *st, bool &Accept)>;
@@ -299,6 +298,30 @@ using TGetParamValueEvent = std::function<void(TObject *Sender, TParam *Param)>;
 using TAcceptObjEvent =
     std::function<void(TObject *Sender, const std::string &aObjName, TDbObject aObjType, bool &Accept)>;
 using TAccept_ObjEvent = std::function<void(TObject *Sender, TDbObj *aObj, bool &Accept)>;
+
+// -------------------------------------------------------- copy helpers
+
+// Assign of an option class: copies Source when it is of Self's class (or
+// derived from it); any other class goes the base way, which fails for
+// unrelated classes.
+template <class T> void dbcAssignSameClass(T &Self, const TPersistent *Source) {
+    if (auto Same = dynamic_cast<const T *>(Source)) {
+        if (Same != &Self)
+            Self = *Same;
+        return;
+    }
+    Self.TPersistent::Assign(Source);
+}
+
+// AssignTo of an option class: the reverse direction of dbcAssignSameClass.
+template <class T> void dbcAssignToSameClass(const T &Self, TPersistent *Dest) {
+    if (auto Same = dynamic_cast<T *>(Dest)) {
+        if (Same != &Self)
+            *Same = Self;
+        return;
+    }
+    Self.TPersistent::AssignTo(Dest);
+}
 
 // -------------------------------------------------------- option records
 
@@ -310,10 +333,12 @@ public:
 
     std::string ClassName() const override { return "TTableSpace"; }
     void Assign(const TPersistent *Source) override;
+    void AssignTo(TPersistent *Dest) const override;
     std::string Def() const;
     void Clear();
     bool IsEmpty() const;
-    // Takes over the values of ATblSpace that differ from this one's.
+    // Keeps only what ATblSpace changes: each value that differs from this
+    // one's is taken over, each equal one is cleared, so Def renders the change.
     void AssignDiffs(const TTableSpace *ATblSpace);
 };
 
@@ -324,6 +349,7 @@ public:
 
     std::string ClassName() const override { return "TTypeDirective"; }
     void Assign(const TPersistent *Source) override;
+    void AssignTo(TPersistent *Dest) const override;
     std::string Def() const;
 };
 
@@ -339,6 +365,7 @@ public:
 
     std::string ClassName() const override { return "TIndexOptions"; }
     void Assign(const TPersistent *Source) override;
+    void AssignTo(TPersistent *Dest) const override;
     std::string Def() const;
 };
 
