@@ -1,0 +1,240 @@
+// The statement list of a script component and its script text.
+//
+// Every statement the comparer or the table data comparer produces is
+// appended to the ordered list of a script component. The list is rendered
+// into script text (shown to the operator and saved as the update script) and
+// executed statement by statement by the executors built on TSQLExec.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbcClasses.h"
+#include "dbcDBOptions.h"
+#include "dbcMsgMngr.h"
+#include "dbcTypes.h"
+
+class TCustomSQLExec;
+
+// One statement of a script.
+class TStatement : public TObject {
+public:
+    explicit TStatement(TCustomSQLExec *aSQLExec = nullptr) : fSQLExec(aSQLExec) {}
+    std::string ClassName() const override { return "TStatement"; }
+
+    // The script component that created it.
+    TCustomSQLExec *SQLExec() const { return fSQLExec; }
+
+    TStringList Text; // one entry per line
+    TStatType Typ = stStatement;
+    int Line = 0; // first line in the last script rendered with renumbering
+    int Len = 0;  // number of text lines when it was added
+    bool Disabled = false;
+    TDbObject ObjType = dboUnknown;
+    TDbOperation Operation = odbUnknown;
+    std::string ObjName;
+    std::string OwnName; // the table of a field, the table or view of a trigger
+    std::string Shema;
+    std::string Description; // description statements: the description itself
+    bool Select = false;
+    std::string ErrMsg; // message of the last failed execution
+    std::string Term;   // terminator written after the text
+
+    // Display name: object name and what the statement does to it.
+    std::string Caption() const;
+
+private:
+    TCustomSQLExec *fSQLExec;
+};
+
+// Replaces the single-quoted value after each PASSWORD keyword by '*****', so
+// that a CONNECT or CREATE DATABASE text can be shown or saved.
+std::string MaskPasswords(const std::string &aText);
+
+// Base of the script components: the statement list, its events and the
+// reporting of errors and warnings. Renders and executes nothing itself.
+class TCustomSQLExec : public TComponent {
+public:
+    TCustomSQLExec();
+    ~TCustomSQLExec() override;
+    std::string ClassName() const override { return "TCustomSQLExec"; }
+
+    // ---- state, in declaration order
+
+private:
+    std::string fCurrentSchema; // schema the statements run in (servers with schemas)
+
+public:
+    std::string ScriptFileName; // the file of the last loaded script
+
+private:
+    std::vector<std::unique_ptr<TStatement>> fStatements;
+
+protected:
+    // Grows by Len + 1 with every accepted statement; GetScript sets it to the
+    // line count of its target list.
+    int fLinesCount = 0;
+
+private:
+    bool fIsUpdateScript = false;
+
+public:
+    bool BreakOnError = false; // executors stop at the first failing statement
+    TLogNextLineEvent OnLogNextLine;
+    TProgressUpdateEvent OnProgressUpdate;
+    TErrorMessageEvent OnErrorMessage;
+    TStatementExecuteEvent OnBeforeStatementExecute;
+    TStatementExecuteEvent OnAfterStatementExecute;
+    TStatementCreateEvent OnStatementCreate; // may supply the statement object
+    TStatementAddEvent OnStatementAdd;       // may refuse a statement
+    // Kept for hosts; executors commit after each DDL statement regardless.
+    bool AutoDDL = true;
+    // Errors reported since the last ExecuteScript began.
+    int Errors = 0;
+
+private:
+    TDatabaseType fDatabaseType = dbAbstract;
+
+protected:
+    bool fShowFullLog = false;
+
+private:
+    std::unique_ptr<TMsgManager> fMsgManager;
+
+public:
+    TLoadScriptEvent OnLoadScript; // lets the host load a script file
+    TdbcEncode Encode = encDefault;
+
+    // ---- read access
+
+    const std::string &GetCurrentSchema() const { return fCurrentSchema; }
+    int LinesCount() const { return fLinesCount; }
+    // True once a statement that changes the database has been accepted.
+    bool IsUpdateScript() const { return fIsUpdateScript; }
+    TDatabaseType DatabaseType() const { return fDatabaseType; }
+    TMsgManager *MsgManager() const { return fMsgManager.get(); }
+    int StatementsCount() const { return static_cast<int>(fStatements.size()); }
+
+    // ---- list access
+
+    TStatement *Statements(int Index) const { return fStatements.at(Index).get(); }
+    // Puts Statement at Index. The statement held there before is not freed:
+    // whoever replaces it takes it over.
+    void SetStatements(int Index, TStatement *Statement);
+    int IndexOf(const TStatement *st) const;
+    void SelectAll(bool aSelect);
+
+    // ---- operations, in slot order
+
+    virtual void DoLogNextLine(const std::string &Text);
+    virtual void DoProgressUpdate(int Value, int MaxValue);
+    // Calls OnErrorMessage, or shows a message box without a handler; counts
+    // the error either way.
+    virtual void DoErrorMessage(const std::string &Text);
+    // Whether executors log every statement in full.
+    virtual bool GetShowFullLog() const { return fShowFullLog; }
+    virtual void DoStatementAdd(TStatement *Statement, bool &Accept);
+    virtual void DoBeforeStatementExecute(int Index);
+    virtual void DoAfterStatementExecute(int Index);
+    // OnStatementCreate may hand over the object; otherwise a new one.
+    virtual TStatement *CreateStatement();
+    virtual void SetCurrentSchema(const std::string &Value) { fCurrentSchema = Value; }
+    virtual void ConnectToDatabase() {}
+    virtual void DisconnectFromDatabase() {}
+    virtual void ExecuteIxStatement(int Index) {}
+    virtual void ExecuteStatement(TStatement *st) {}
+    virtual void LoadFromFile(const std::string &aFileName);
+    // Reads the whole stream as script text; an absent stream gives an empty script.
+    virtual void LoadFromStream(std::istream *aStream);
+    virtual void LoadScript(TStringList *aScript) {}
+    // Appends a statement and returns it; returns nullptr when aText is empty
+    // (comments excepted) or when OnStatementAdd refuses it.
+    virtual TStatement *Add(const std::string &aText, TStatType aTyp = stStatement,
+                            const std::string &aObjName = "", TDbObject aObjType = dboUnknown,
+                            TDbOperation aOperation = odbUnknown, const std::string &aOwnName = "",
+                            const std::string &aTerm = "");
+    virtual TStatement *AddComment(const std::string &Comment) { return nullptr; }
+    virtual void AddReConnect() {}
+    virtual void ParseConnect(const std::string &Str) {}
+    virtual void Clear();
+    virtual void Delete(int Index);
+    virtual void Add_Commit() {}
+    virtual void GetScript(TStringList *sList, bool LineReNumber) {}
+    virtual bool ExecuteScript();
+
+    // Reports aText as an error and records it with its object.
+    void DoMsgErr(const std::string &aText, TObject *aObj);
+    // Logs aText as a warning and records it with its object.
+    void DoMsgWrn(const std::string &aText, TObject *aObj);
+
+protected:
+    void SetDatabaseType(TDatabaseType Value) { fDatabaseType = Value; }
+};
+
+// The script component that renders its statement list as script text and,
+// in the executors derived from it, runs the list against a database.
+class TSQLExec : public TCustomSQLExec {
+public:
+    TSQLExec();
+    ~TSQLExec() override;
+    std::string ClassName() const override { return "TSQLExec"; }
+
+    // The concrete executors set their server family (the Firebird one
+    // dbInterBase).
+    using TCustomSQLExec::SetDatabaseType;
+
+    // Where and as whom the executor (re)connects.
+    TConnectionOptions *ConnectionOptions() const { return fConnectionOptions.get(); }
+    void SetConnectionOptions(const TConnectionOptions *Value);
+    // Firebird server, compare and database options; setting copies.
+    TIBSQLExecOptions *IBServerOptions() const { return fIBServerOptions.get(); }
+    void SetIBServerOptions(const TIBServerOptions *Value);
+    // The other server families' sets, carried beside the Firebird one; setting copies.
+    TMSSQLServerOptions *MSSQLServerOptions() const { return fMSSQLServerOptions.get(); }
+    void SetMSSQLServerOptions(const TMSSQLServerOptions *Value);
+    TMySQLServerOptions *MySQLServerOptions() const { return fMySQLServerOptions.get(); }
+    void SetMySQLServerOptions(const TMySQLServerOptions *Value);
+    TASAServerOptions *ASAServerOptions() const { return fASAServerOptions.get(); }
+    void SetASAServerOptions(const TASAServerOptions *Value);
+    TASEServerOptions *ASEServerOptions() const { return fASEServerOptions.get(); }
+    void SetASEServerOptions(const TASEServerOptions *Value);
+    TOracleServerOptions *OracleServerOptions() const { return fOracleServerOptions.get(); }
+    void SetOracleServerOptions(const TOracleServerOptions *Value);
+    TPGSQLServerOptions *PGSQLServerOptions() const { return fPGSQLServerOptions.get(); }
+    void SetPGSQLServerOptions(const TPGSQLServerOptions *Value);
+    TDB2ServerOptions *DB2ServerOptions() const { return fDB2ServerOptions.get(); }
+    void SetDB2ServerOptions(const TDB2ServerOptions *Value);
+
+    // Stores the text in the statement being executed, then reports it.
+    void DoErrorMessage(const std::string &Text) override;
+    TStatement *AddComment(const std::string &Comment) override;
+    void AddReConnect() override;
+    // Resets the connection options and the server options, then empties the list.
+    void Clear() override;
+    // Forgets the statement being executed when it goes.
+    void Delete(int Index) override;
+    void Add_Commit() override;
+    // Appends the script text of every enabled statement to sList; with
+    // LineReNumber each statement's Line becomes the index of its first line.
+    void GetScript(TStringList *sList, bool LineReNumber) override;
+
+protected:
+    // The statement being executed; receives the messages of its failures.
+    TStatement *fCurrentStatement = nullptr;
+
+    // The script text of one statement, before it is split into lines.
+    std::string StatementScriptText(const TStatement *st) const;
+
+private:
+    std::unique_ptr<TConnectionOptions> fConnectionOptions;
+    std::unique_ptr<TIBSQLExecOptions> fIBServerOptions;
+    std::unique_ptr<TMSSQLServerOptions> fMSSQLServerOptions;
+    std::unique_ptr<TMySQLServerOptions> fMySQLServerOptions;
+    std::unique_ptr<TASAServerOptions> fASAServerOptions;
+    std::unique_ptr<TASEServerOptions> fASEServerOptions;
+    std::unique_ptr<TOracleServerOptions> fOracleServerOptions;
+    std::unique_ptr<TPGSQLServerOptions> fPGSQLServerOptions;
+    std::unique_ptr<TDB2ServerOptions> fDB2ServerOptions;
+};
