@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "dbcCompObj.h"
 #include "dbcTextCodec.h"
 
 namespace {
@@ -423,4 +424,20 @@ void TSQLExec::GetScript(TStringList *sList, bool LineReNumber) {
     if (interBase && inBody)
         AddPiece(sList, SetTermPlain);
     sList->EndUpdate();
+}
+
+TStatement *TCustomSQLExec::AddDescription(TDbObj *dbObj) {
+    if (!dbObj)
+        return nullptr;
+    std::string owner;
+    if (dbObj->ObjType == dboField || dbObj->ObjType == dboParam) {
+        TDbObj *o = dbObj->GetOwnerObj();
+        if (o && (o->ObjType == dboTable || o->ObjType == dboView || o->ObjType == dboProcedure))
+            owner = o->ObjName();
+    }
+    TStatement *st = Add(dbObj->DescriptionDef(), stDescription, dbObj->ObjName(), dbObj->ObjType,
+                         odbDescription, owner);
+    if (st)
+        st->Description = dbObj->Description;
+    return st;
 }

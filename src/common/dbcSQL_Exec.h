@@ -17,6 +17,7 @@
 #include "dbcTypes.h"
 
 class TCustomSQLExec;
+class TDbObj;
 
 // One statement of a script.
 class TStatement : public TObject {
@@ -161,6 +162,9 @@ public:
     virtual void Clear();
     virtual void Delete(int Index);
     virtual void Add_Commit() {}
+    // Adds the object's description statement (kind stDescription); fields and
+    // parameters carry their table, view or procedure as owner.
+    virtual TStatement *AddDescription(TDbObj *dbObj);
     virtual void GetScript(TStringList *sList, bool LineReNumber) {}
     virtual bool ExecuteScript();
 
