@@ -1,5 +1,7 @@
 #include "dbcDBOptions.h"
 
+#include <iterator>
+
 namespace {
 
 // Copies Value into the owned set (nothing for no value).
