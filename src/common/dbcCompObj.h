@@ -114,6 +114,9 @@ public:
     virtual void RememberCreateBody() {}
     // Views: marked to be dropped and created again.
     virtual void SetReCreate(bool) {}
+    virtual bool GetReCreate() const { return false; }
+    // Tables: mark that the column positions must be written again.
+    virtual void SetUpdateFieldPosition(bool) {}
 
     // True when some active UseIn link leads to another object that exists.
     bool UseInActive() const;
