@@ -1,9 +1,15 @@
 #include "dbcCompWalk.h"
 
+#include "dbcComp_Ctr.h"
+#include "dbcComp_Idx.h"
+#include "dbcComp_Viw.h"
 #include "dbcDBComparer.h"
 
 namespace {
 bool Compared(TDBComparer *c, TCmpObjType aGroup) { return c->CompareObjects.Contains(aGroup); }
+bool ConstraintsCompared(TDBComparer *c) {
+    return Compared(c, coPrimaryKey) || Compared(c, coForeignKey) || Compared(c, coUnique) || Compared(c, coCheck);
+}
 } // namespace
 
 // The order is what makes the script run from top to bottom on a live
@@ -16,4 +22,39 @@ void CompareObjectKinds(TDBComparer *c) {
     c->AddScriptHeader();
     // 3. database character set
     c->AddDatabaseCharSet();
+    // 5. drop constraints (before anything they stand on changes)
+    if (ConstraintsCompared(c))
+        DropConstraints(c);
+    // 12. drop indexes
+    if (Compared(c, coIndex))
+        DropIndexes(c);
+    // 13. drop views
+    if (Compared(c, coView))
+        DropViews(c);
+    // 24. create views; a failure here is reported and the walk goes on
+    if (Compared(c, coView)) {
+        try {
+            CreateViews(c);
+        } catch (const std::exception &e) {
+            c->DoErrorMessage(e.what());
+        }
+    }
+    // 25. alter views
+    if (Compared(c, coView))
+        AlterViews(c);
+    // 27. create indexes
+    if (Compared(c, coIndex))
+        CreateIndexes(c);
+    // 28. alter indexes
+    if (Compared(c, coIndex))
+        AlterIndexes(c);
+    // 32. create constraints other than column defaults
+    if (ConstraintsCompared(c))
+        CreateConstraints(c, TConstraintTypeSet::Range(ctPKey, ctReferences).Exclude(ctDefault));
+    // 34. create column defaults
+    if (ConstraintsCompared(c))
+        CreateConstraints(c, {ctDefault});
+    // 36. create views again, for views dropped since
+    if (Compared(c, coView))
+        CreateViews(c);
 }
