@@ -1,6 +1,7 @@
 #include "dbcCompWalk.h"
 
 #include "dbcComp_Ctr.h"
+#include "dbcComp_Dmn.h"
 #include "dbcComp_Idx.h"
 #include "dbcComp_Viw.h"
 #include "dbcDBComparer.h"
@@ -25,12 +26,21 @@ void CompareObjectKinds(TDBComparer *c) {
     // 5. drop constraints (before anything they stand on changes)
     if (ConstraintsCompared(c))
         DropConstraints(c);
+    // 6. create domains (before the tables that use them)
+    if (Compared(c, coDomain))
+        CreateDomains(c);
     // 12. drop indexes
     if (Compared(c, coIndex))
         DropIndexes(c);
     // 13. drop views
     if (Compared(c, coView))
         DropViews(c);
+    // 17. alter domains
+    if (Compared(c, coDomain))
+        AlterDomains(c);
+    // 23. drop domains, after the tables that used them changed
+    if (Compared(c, coDomain))
+        DropDomains(c);
     // 24. create views; a failure here is reported and the walk goes on
     if (Compared(c, coView)) {
         try {
