@@ -2,7 +2,12 @@
 
 #include "dbcComp_Ctr.h"
 #include "dbcComp_Dmn.h"
+#include "dbcComp_Evt.h"
+#include "dbcComp_Exc.h"
+#include "dbcComp_Gnr.h"
+#include "dbcComp_Gnt.h"
 #include "dbcComp_Idx.h"
+#include "dbcComp_Rol.h"
 #include "dbcComp_Viw.h"
 #include "dbcDBComparer.h"
 
@@ -35,6 +40,9 @@ void CompareObjectKinds(TDBComparer *c) {
     // 13. drop views
     if (Compared(c, coView))
         DropViews(c);
+    // 15. drop exceptions
+    if (Compared(c, coException))
+        DropExceptions(c);
     // 17. alter domains
     if (Compared(c, coDomain))
         AlterDomains(c);
@@ -58,6 +66,15 @@ void CompareObjectKinds(TDBComparer *c) {
     // 28. alter indexes
     if (Compared(c, coIndex))
         AlterIndexes(c);
+    // 29. create generators
+    if (Compared(c, coGenerator))
+        CreateGenerators(c);
+    // 30. create exceptions
+    if (Compared(c, coException))
+        CreateExceptions(c);
+    // 31. alter exceptions
+    if (Compared(c, coException))
+        AlterExceptions(c);
     // 32. create constraints other than column defaults
     if (ConstraintsCompared(c))
         CreateConstraints(c, TConstraintTypeSet::Range(ctPKey, ctReferences).Exclude(ctDefault));
@@ -67,4 +84,26 @@ void CompareObjectKinds(TDBComparer *c) {
     // 36. create views again, for views dropped since
     if (Compared(c, coView))
         CreateViews(c);
+    // 38. generator descriptions (and sequence options)
+    if (Compared(c, coGenerator))
+        AlterGenerators(c);
+    // 39. drop generators
+    if (Compared(c, coGenerator))
+        DropGenerators(c);
+    // 44. create roles
+    if (Compared(c, coRole))
+        CreateRoles(c);
+    // 45. role descriptions
+    if (Compared(c, coRole))
+        RoleDescriptions(c);
+    // 46. events
+    CreateEvents(c);
+    AlterEvents(c);
+    DropEvents(c);
+    // 48. grants
+    if (Compared(c, coGrant) || Compared(c, coRoleGrant) || Compared(c, coUserGrant))
+        CompareGrants(c);
+    // 49. drop roles
+    if (Compared(c, coRole))
+        DropRoles(c);
 }

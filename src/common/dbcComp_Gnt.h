@@ -33,5 +33,5 @@ private:
 };
 
 // Compare step of grants: surplus grants revoked, then new grants added.
-class TCustomDBComparer;
-void CompareGrants(TCustomDBComparer *aComparer);
+class TDBComparer;
+void CompareGrants(TDBComparer *c);

@@ -25,7 +25,7 @@ public:
 };
 
 // Compare steps of roles.
-class TCustomDBComparer;
-void CreateRoles(TCustomDBComparer *aComparer);
-void RoleDescriptions(TCustomDBComparer *aComparer);
-void DropRoles(TCustomDBComparer *aComparer);
+class TDBComparer;
+void CreateRoles(TDBComparer *c);
+void RoleDescriptions(TDBComparer *c);
+void DropRoles(TDBComparer *c);

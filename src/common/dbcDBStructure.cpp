@@ -168,9 +168,12 @@ TDbObj *TCustomObjs::AddGrant(TGntData *gntData) {
 }
 
 void TCustomObjs::SortGrants() {
+    // Rekey first and sort once: a sorted list re-sorts on every key change,
+    // which would move entries under the index and leave some with stale keys.
+    Gnt.SetSorted(false);
     for (int i = 0; i < Gnt.Count(); ++i)
         Gnt.SetString(i, Gnt.ObjectAs<TDbObj>(i)->ObjKeyDef());
-    Gnt.Sort();
+    Gnt.SetSorted(true);
 }
 
 void TCustomObjs::LinkDepend(TDbObj *d1Obj, TDbObj *d2Obj, const std::string &FldName, int aPosX, int aPosY) {

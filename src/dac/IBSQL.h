@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "IBDatabase.h"
-#include "IBFields.h"
+#include "dbcFields.h"
 
 enum TIBSQLTypes {
     SQLUnknown,

@@ -178,9 +178,9 @@ TEST_F(DacTest, ErrorsCarryTheServersText) {
 
     q.SQL.SetText("SELECT ID FROM T");
     q.ExecQuery();
-    EXPECT_THROW(q.FieldByName("NO_SUCH_FIELD"), EIBError);
+    EXPECT_THROW(q.FieldByName("NO_SUCH_FIELD"), EDbcError);
     EXPECT_EQ(nullptr, q.FindField("NO_SUCH_FIELD"));
-    EXPECT_THROW(q.ParamByName("NOPE"), EIBError);
+    EXPECT_THROW(q.ParamByName("NOPE"), EDbcError);
 
     TIBDatabase missing;
     missing.DatabaseName = Dir.File("missing.fdb");

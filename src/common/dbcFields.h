@@ -1,5 +1,6 @@
-// Field and parameter objects of the data-access components: a field holds
-// one column of the current row, a parameter one input value of a statement.
+// Field and parameter objects through which the engine reads rows and binds
+// values: a field holds one column of the current row, a parameter one input
+// value of a statement.
 // Text is UTF-8 on this side; the statement converts to and from the
 // attachment's character set.
 #pragma once
@@ -184,7 +185,7 @@ public:
     int Count() const { return static_cast<int>(fItems.size()); }
     TParam *Items(int Index) const;
     TParam *operator[](int Index) const { return Items(Index); }
-    // Case-insensitive; FindParam gives nullptr, ParamByName raises EIBError.
+    // Case-insensitive; FindParam gives nullptr, ParamByName raises EDbcError.
     TParam *FindParam(const std::string &Name) const;
     TParam *ParamByName(const std::string &Name) const;
     TParam *CreateParam(TFieldType DataType, const std::string &Name, TParamType ParamType = ptInput);
@@ -211,7 +212,7 @@ public:
     TField *Fields(int Index) const;
     TField *operator[](int Index) const { return Fields(Index); }
     // An exact match first, then one that differs only in case; FindField
-    // gives nullptr, FieldByName raises EIBError.
+    // gives nullptr, FieldByName raises EDbcError.
     TField *FindField(const std::string &FieldName) const;
     TField *FieldByName(const std::string &FieldName) const;
     TField *Add(const std::string &FieldName, TFieldType DataType);

@@ -1,4 +1,4 @@
-#include "IBFields.h"
+#include "dbcFields.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "IBError.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ std::string FormatFloat(double Value) {
 }
 
 [[noreturn]] void ConversionError(const std::string &Text, const char *Kind) {
-    throw EIBError("'" + Text + "' is not a valid " + Kind + " value");
+    throw EDbcError("'" + Text + "' is not a valid " + Kind + " value");
 }
 
 int64_t ParseInt64(const std::string &Text) {
@@ -324,7 +323,7 @@ void TField::SaveToStream(std::ostream &Stream) const {
 void TField::SaveToFile(const std::string &FileName) const {
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
     if (!out)
-        throw EIBError("Cannot create file \"" + FileName + "\"");
+        throw EDbcError("Cannot create file \"" + FileName + "\"");
     SaveToStream(out);
 }
 
@@ -435,7 +434,7 @@ void TParam::LoadFromStream(std::istream &Stream, TFieldType BlobType) {
 void TParam::LoadFromFile(const std::string &FileName, TFieldType BlobType) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in)
-        throw EIBError("Cannot open file \"" + FileName + "\"");
+        throw EDbcError("Cannot open file \"" + FileName + "\"");
     LoadFromStream(in, BlobType);
 }
 
@@ -461,7 +460,7 @@ void TParam::Assign(const TParam &Source) {
 
 TParam *TParams::Items(int Index) const {
     if (Index < 0 || Index >= Count())
-        throw EIBError("Parameter index out of range: " + IntToStr(Index));
+        throw EDbcError("Parameter index out of range: " + IntToStr(Index));
     return fItems[Index].get();
 }
 
@@ -475,7 +474,7 @@ TParam *TParams::FindParam(const std::string &Name) const {
 TParam *TParams::ParamByName(const std::string &Name) const {
     TParam *p = FindParam(Name);
     if (!p)
-        throw EIBError("Parameter \"" + Name + "\" not found");
+        throw EDbcError("Parameter \"" + Name + "\" not found");
     return p;
 }
 
@@ -508,7 +507,7 @@ void TParams::AssignValues(const TParams &Source) {
 
 TField *TFields::Fields(int Index) const {
     if (Index < 0 || Index >= Count())
-        throw EIBError("Field index out of range: " + IntToStr(Index));
+        throw EDbcError("Field index out of range: " + IntToStr(Index));
     return fItems[Index].get();
 }
 
@@ -525,7 +524,7 @@ TField *TFields::FindField(const std::string &FieldName) const {
 TField *TFields::FieldByName(const std::string &FieldName) const {
     TField *f = FindField(FieldName);
     if (!f)
-        throw EIBError("Field \"" + FieldName + "\" not found");
+        throw EDbcError("Field \"" + FieldName + "\" not found");
     return f;
 }
 
