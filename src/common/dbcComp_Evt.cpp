@@ -94,7 +94,7 @@ void CreateEvents(TDBComparer *c) {
     TScriptSection section(c->SQLExec(), "/* Create event... */");
     for (int i = 0; i < master->Evt.Count(); ++i) {
         TEvtData *e = EventAt(master->Evt, i);
-        if (e->RefObj && e->GetObjCreated())
+        if (e->CompExclude || (e->RefObj && e->GetObjCreated()))
             continue;
         section.Open();
         e->CreateDependDef();
@@ -108,7 +108,7 @@ void AlterEvents(TDBComparer *c) {
     for (int i = 0; i < master->Evt.Count(); ++i) {
         TEvtData *m = EventAt(master->Evt, i);
         TDbObj *t = m->RefObj;
-        if (!t)
+        if (!t || m->CompExclude)
             continue;
         if (m->Def() != t->Def()) {
             // An event is changed by dropping it and creating it again.
@@ -126,7 +126,7 @@ void DropEvents(TDBComparer *c) {
     TScriptSection section(c->SQLExec(), "/* Drop event... */");
     for (int i = 0; i < target->Evt.Count(); ++i) {
         TEvtData *e = EventAt(target->Evt, i);
-        if (e->RefObj || !e->GetObjCreated())
+        if (e->CompExclude || e->RefObj || !e->GetObjCreated())
             continue;
         section.Open();
         e->DropDependDef();

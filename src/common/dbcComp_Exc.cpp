@@ -29,7 +29,7 @@ void DropExceptions(TDBComparer *c) {
     TScriptSection section(c->SQLExec(), "/* Drop Exception... */");
     for (int i = 0; i < target->Exc.Count(); ++i) {
         TExcData *e = ExceptionAt(target->Exc, i);
-        if (master->GetException(e->ObjName()))
+        if (e->CompExclude || master->GetException(e->ObjName()))
             continue;
         section.Open();
         // Procedures that raise it are emptied and triggers altered to an empty body first.
@@ -43,6 +43,7 @@ void CreateExceptions(TDBComparer *c) {
     TScriptSection section(exec, "/* Create Exception... */");
     for (int i = 0; i < master->Exc.Count(); ++i) {
         TExcData *e = ExceptionAt(master->Exc, i);
+        // The exclusion mark is not consulted here: excluded exceptions are created too.
         if (target->GetException(e->ObjName()))
             continue;
         section.Open();
@@ -61,7 +62,7 @@ void AlterExceptions(TDBComparer *c) {
     for (int i = 0; i < master->Exc.Count(); ++i) {
         TExcData *m = ExceptionAt(master->Exc, i);
         TDbObj *t = target->GetException(m->ObjName());
-        if (!t)
+        if (!t || m->CompExclude)
             continue;
         if (m->Def() != t->Def()) {
             section.Open();

@@ -142,7 +142,7 @@ void CreateGenerators(TDBComparer *c) {
     TScriptSection section(exec, SectionCaption(c->DatabaseType, "Create"));
     for (int i = 0; i < master->Gnr.Count(); ++i) {
         TGnrData *g = GeneratorAt(master->Gnr, i);
-        if (g->RefObj || g->GetObjCreated())
+        if (g->CompExclude || g->RefObj || g->GetObjCreated())
             continue;
         section.Open();
         exec->Add(g->CreateDef(), stStatement, g->ObjName(), dboGenerator, odbCreate);
@@ -179,7 +179,7 @@ void AlterGenerators(TDBComparer *c) {
     for (int i = 0; i < master->Gnr.Count(); ++i) {
         TGnrData *m = GeneratorAt(master->Gnr, i);
         auto *t = static_cast<TGnrData *>(m->RefObj);
-        if (!t)
+        if (!t || m->CompExclude)
             continue;
         if (HasSequences(c->DatabaseType))
             AlterSequence(c, m, t);
@@ -193,7 +193,7 @@ void DropGenerators(TDBComparer *c) {
     TScriptSection section(c->SQLExec(), SectionCaption(c->DatabaseType, "Drop"));
     for (int i = 0; i < target->Gnr.Count(); ++i) {
         TGnrData *g = GeneratorAt(target->Gnr, i);
-        if (g->RefObj || !g->GetObjCreated())
+        if (g->CompExclude || g->RefObj || !g->GetObjCreated())
             continue;
         section.Open();
         g->DropDependDef();

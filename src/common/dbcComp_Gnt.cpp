@@ -160,7 +160,7 @@ void RevokeGrants(TDBComparer *c) {
     TObjs *target = c->TgtObjs();
     for (int i = 0; i < target->Gnt.Count(); ++i) {
         TGntData *g = GrantAt(target->Gnt, i);
-        if (!g->TakesPart(c->CompareObjects) || !g->GetObjCreated())
+        if (g->CompExclude || !g->TakesPart(c->CompareObjects) || !g->GetObjCreated())
             continue;
         const std::string def = g->Def();
         if (g->RefObj && g->RefObj->Def() == def)
@@ -178,7 +178,7 @@ void AddGrants(TDBComparer *c) {
     TScriptSection section(exec, "/* Create(Add) Crant */");
     for (int i = 0; i < master->Gnt.Count(); ++i) {
         TGntData *g = GrantAt(master->Gnt, i);
-        if (!g->TakesPart(c->CompareObjects) || (g->RefObj && g->RefObj->GetObjCreated()))
+        if (g->CompExclude || !g->TakesPart(c->CompareObjects) || (g->RefObj && g->RefObj->GetObjCreated()))
             continue;
         section.Open();
         exec->Add(g->CreateDef(), stStatement, g->Def(), dboGrant, odbCreate);

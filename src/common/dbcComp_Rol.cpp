@@ -54,7 +54,7 @@ void CreateOfType(TDBComparer *c, TUserType aType, const char *aCaption) {
     TScriptSection section(exec, aCaption);
     for (int i = 0; i < master->Rol.Count(); ++i) {
         TRolData *r = RoleAt(master->Rol, i);
-        if (r->UserType != aType || (r->RefObj && r->RefObj->GetObjCreated()))
+        if (r->UserType != aType || r->CompExclude || (r->RefObj && r->RefObj->GetObjCreated()))
             continue;
         const std::string text = r->CreateDef();
         if (text.empty())
@@ -72,7 +72,8 @@ void DropOfType(TDBComparer *c, TUserType aType, const char *aCaption) {
     TScriptSection section(c->SQLExec(), aCaption);
     for (int i = 0; i < target->Rol.Count(); ++i) {
         TRolData *r = RoleAt(target->Rol, i);
-        if (r->UserType != aType || r->RefObj || !r->GetObjCreated() || r->DropDef().empty())
+        if (r->UserType != aType || r->CompExclude || r->RefObj || !r->GetObjCreated() ||
+            r->DropDef().empty())
             continue;
         section.Open();
         // Grants to and of the role are marked gone by the generic drop.

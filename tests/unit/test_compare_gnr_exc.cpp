@@ -271,6 +271,21 @@ TEST(CompareGnrExcChanges, MessagesDifferingInAnyCharacterAreAltered) {
     EXPECT_EQ(f.Body(), expected);
 }
 
+// Excluded objects are passed over; the exception create step alone does not
+// consult the mark.
+TEST(CompareGnrExcExcluded, PassedOverExceptByTheExceptionCreate) {
+    CompareFixture f;
+    AddGenerator(f, f.M(), "G_NEW")->CompExclude = true;
+    AddGenerator(f, f.T(), "G_OLD")->CompExclude = true;
+    AddException(f, f.M(), "E_NEW", "m")->CompExclude = true;
+    AddException(f, f.M(), "E1", "new")->CompExclude = true;
+    AddException(f, f.T(), "E1", "old");
+    AddException(f, f.T(), "E_OLD", "m")->CompExclude = true;
+    f.Compare();
+    ScriptLines expected = {"/* Create Exception... */", "CREATE EXCEPTION E_NEW 'm';", "", ""};
+    EXPECT_EQ(f.Body(), expected);
+}
+
 TEST(CompareGnrExcDrop, GeneratorTheMasterAlsoHasIsNeverDropped) {
     CompareFixture f;
     AddGenerator(f, f.M(), "G1");
