@@ -4,10 +4,12 @@
 #include "dbcComp_Dmn.h"
 #include "dbcComp_Evt.h"
 #include "dbcComp_Exc.h"
+#include "dbcComp_FldSteps.h"
 #include "dbcComp_Gnr.h"
 #include "dbcComp_Gnt.h"
 #include "dbcComp_Idx.h"
 #include "dbcComp_Rol.h"
+#include "dbcComp_Tbl.h"
 #include "dbcComp_Viw.h"
 #include "dbcDBComparer.h"
 
@@ -24,10 +26,14 @@ bool ConstraintsCompared(TDBComparer *c) {
 // depend on each other are created empty and filled in later, and
 // privileges come last.
 void CompareObjectKinds(TDBComparer *c) {
+    // 1. table pre-comparison: pairs tables and columns before anything is written
+    PreCompareTables(c);
     // 2. script header
     c->AddScriptHeader();
     // 3. database character set
     c->AddDatabaseCharSet();
+    // 4. schemas (servers with schemas)
+    CreateSchemas(c);
     // 5. drop constraints (before anything they stand on changes)
     if (ConstraintsCompared(c))
         DropConstraints(c);
@@ -46,6 +52,18 @@ void CompareObjectKinds(TDBComparer *c) {
     // 17. alter domains
     if (Compared(c, coDomain))
         AlterDomains(c);
+    // 18. create tables, computed columns after the table
+    if (Compared(c, coTable))
+        CreateTables(c);
+    // 19. add the fields the target tables lack
+    if (Compared(c, coTable))
+        AddTableFields(c);
+    // 20. alter tables and their fields in place
+    if (Compared(c, coTable))
+        AlterTables(c);
+    // 21. drop fields, then tables
+    if (Compared(c, coTable))
+        DropTables(c);
     // 23. drop domains, after the tables that used them changed
     if (Compared(c, coDomain))
         DropDomains(c);
@@ -90,6 +108,12 @@ void CompareObjectKinds(TDBComparer *c) {
     // 39. drop generators
     if (Compared(c, coGenerator))
         DropGenerators(c);
+    // 42. field positions
+    if (Compared(c, coTable))
+        UpdateFieldPositions(c);
+    // 43. publications (other servers)
+    if (Compared(c, coTable))
+        ComparePublications(c);
     // 44. create roles
     if (Compared(c, coRole))
         CreateRoles(c);
@@ -100,6 +124,8 @@ void CompareObjectKinds(TDBComparer *c) {
     CreateEvents(c);
     AlterEvents(c);
     DropEvents(c);
+    // 47. drop schemas (servers with schemas)
+    DropSchemas(c);
     // 48. grants
     if (Compared(c, coGrant) || Compared(c, coRoleGrant) || Compared(c, coUserGrant))
         CompareGrants(c);
