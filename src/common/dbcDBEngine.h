@@ -107,7 +107,7 @@ public:
     virtual void Prepare() {}
 
     // Replaces the SQL text (one call for callers that build statements).
-    void SetSQLText(const std::string &aText);
+    virtual void SetSQLText(const std::string &aText);
 
 private:
     TDBCDatabase *fDatabase = nullptr;
