@@ -204,7 +204,7 @@ TDBFieldType FldTypeFromIbType(int IbType, int aSQLDialect) {
 
 // ================================================================ TFldData
 
-TFldData::TFldData(TCustomObjs *aObjs) : TDbObj(aObjs) {
+TFldData::TFldData(TCustomObjs *aObjs) : TDbObj(aObjs), SeqData(std::make_unique<TGnrData>(aObjs)) {
     ObjType = dboField;
 }
 
@@ -612,7 +612,7 @@ std::string TFldData::DB2TypeDef() const {
         s += " NOT NULL";
     if (Generated == 'A' || Generated == 'D') {
         s += std::string(" GENERATED ") + (Generated == 'A' ? "ALWAYS " : "BY DEFAULT ");
-        s += GeneratedAs.empty() ? "AS IDENTITY" : "AS(" + GeneratedAs + ")";
+        s += GeneratedAs.empty() ? "AS IDENTITY " + SeqData->ParamDef() : "AS(" + GeneratedAs + ")";
     }
     if (!fDefValue.empty())
         s += " WITH DEFAULT " + fDefValue;

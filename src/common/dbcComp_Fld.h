@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbcCompObj.h"
+#include "dbcComp_Gnr.h"
 
 enum TDBFieldType {
     iftUnknown,
@@ -185,8 +186,8 @@ public:
     TStringList EnumValues; // MySQL ENUM and SET members
     bool Identity = false;
     int IdentitySeed = 0, IdentityIncrement = 0;
-    std::unique_ptr<TDbObj> SeqData; // generator record with identity options
-    char Generated = ' ';            // DB2: 'A' always, 'D' by default
+    std::unique_ptr<TGnrData> SeqData; // generator record with identity options, created with the record
+    char Generated = ' ';              // DB2: 'A' always, 'D' by default
     std::string GeneratedAs;
     bool NotForReplication = false, RowGuidCol = false;
     std::string RuleName;
