@@ -4,9 +4,12 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "dbcCompObj.h"
+#include "dbcFields.h"
+#include "dbcIBKeywords.h"
 #include "dbcTextCodec.h"
 
 namespace {
@@ -435,9 +438,464 @@ TStatement *TCustomSQLExec::AddDescription(TDbObj *dbObj) {
         if (o && (o->ObjType == dboTable || o->ObjType == dboView || o->ObjType == dboProcedure))
             owner = o->ObjName();
     }
-    TStatement *st = Add(dbObj->DescriptionDef(), stDescription, dbObj->ObjName(), dbObj->ObjType,
-                         odbDescription, owner);
+    TStatement *st =
+        Add(dbObj->DescriptionDef(), stDescription, dbObj->ObjName(), dbObj->ObjType, odbDescription, owner);
     if (st)
         st->Description = dbObj->Description;
     return st;
+}
+
+// ------------------------------------------------------------ execution
+
+namespace {
+
+// Kinds that need an attached database: the run connects before them.
+constexpr TSet<TStatType> DatabaseKinds{stStatement, stProcedure, stTrigger, stDescription,
+                                        stInsert,    stUpdate,    stDelete};
+
+const char *const DisconnectedMessage = "Disconnected from database...";
+
+bool ParseHex8(const std::string &aText, uint32_t &aValue) {
+    aValue = 0;
+    for (char c : aText) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                      : -1;
+        if (digit < 0)
+            return false;
+        aValue = aValue * 16 + static_cast<uint32_t>(digit);
+    }
+    return true;
+}
+
+// Runs aWork on the connection and returns what the connection reported as
+// errors meanwhile (and the message of an exception it raised). The reports
+// that would go to the connection's own handler or a message box come back
+// here, so that the executor reports them itself and counts them.
+std::string CaptureConnectionErrors(TDBCCustomConnection *aConnection, const std::function<void()> &aWork) {
+    std::string text;
+    auto add = [&text](const std::string &aText) {
+        if (!text.empty())
+            text += sLineBreak;
+        text += aText;
+    };
+    // Puts the connection's own handler back however aWork ends.
+    struct TRestoreHandler {
+        TDBCCustomConnection *Connection;
+        TErrorMessageEvent Saved;
+        ~TRestoreHandler() { Connection->OnErrorMessage = std::move(Saved); }
+    } restore{aConnection, aConnection->OnErrorMessage};
+    aConnection->OnErrorMessage = [&add](TObject *, const std::string &aText) { add(aText); };
+    try {
+        aWork();
+    } catch (const std::exception &e) {
+        add(e.what());
+    }
+    return text;
+}
+
+} // namespace
+
+bool ParseBlobSliceName(const std::string &aName, uint32_t &aOffset, uint32_t &aLength) {
+    if (aName.size() != 18 || (aName[0] != 'H' && aName[0] != 'h') || aName[9] != '_')
+        return false;
+    return ParseHex8(aName.substr(1, 8), aOffset) && ParseHex8(aName.substr(10, 8), aLength);
+}
+
+std::string TSQLExec::QuoteIdent(const std::string &Ident) const {
+    if (DatabaseType() == dbInterBase && IBIdentNeedsQuotes(Ident, fIBServerOptions->SQLServerVersion))
+        return "\"" + Ident + "\"";
+    return Ident;
+}
+
+void TSQLExec::SetDBCConnection(TDBCCustomConnection *Value) {
+    if (Value == fDBCConnection)
+        return;
+    if (fDBCConnection)
+        fDBCConnection->RemoveFreeNotification(this);
+    fDBCConnection = Value;
+    if (fDBCConnection)
+        fDBCConnection->FreeNotification(this);
+}
+
+void TSQLExec::Notification(TComponent *AComponent, TOperation Operation) {
+    TCustomSQLExec::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == fDBCConnection)
+        fDBCConnection = nullptr;
+}
+
+std::string TSQLExec::LogText(const std::string &aText) {
+    return MaskPasswords(aText);
+}
+
+void TSQLExec::LogStatement(const std::string &Header, const TStatement *st) {
+    if (GetShowFullLog()) {
+        DoLogNextLine(Header + ":");
+        DoLogNextLine(LogText(Trim(st->Text.Text())));
+    } else
+        DoLogNextLine(Header + ": " + LogText(st->Caption()));
+}
+
+bool TSQLExec::CheckConnectionAssigned() {
+    if (fDBCConnection)
+        return true;
+    DoErrorMessage(ClassName() + "(" + Name + "): Connection property not assigned.");
+    return false;
+}
+
+void TSQLExec::AssignOptionsToConnection() {
+    fDBCConnection->ConnectionOptions->Assign(fConnectionOptions.get());
+    fDBCConnection->IBServerOptions->Assign(fIBServerOptions.get());
+    fDBCConnection->MSSQLServerOptions->Assign(fMSSQLServerOptions.get());
+    fDBCConnection->MySQLServerOptions->Assign(fMySQLServerOptions.get());
+}
+
+bool TSQLExec::OpenConnection(bool aReportNotConnected) {
+    if (!CheckConnectionAssigned())
+        return false;
+    const std::string failure = CaptureConnectionErrors(fDBCConnection, [this] {
+        if (fDBCConnection->GetConnected())
+            fDBCConnection->SetConnected(false);
+        AssignOptionsToConnection();
+        fDBCConnection->SetConnected(true);
+    });
+    const bool connected = fDBCConnection->GetConnected();
+    if (!failure.empty())
+        DoErrorMessage(failure);
+    else if (!connected && aReportNotConnected)
+        DoErrorMessage(DisconnectedMessage);
+    return connected;
+}
+
+bool TSQLExec::CloseConnection() {
+    if (!fDBCConnection || !fDBCConnection->GetConnected())
+        return true;
+    const std::string failure =
+        CaptureConnectionErrors(fDBCConnection, [this] { fDBCConnection->SetConnected(false); });
+    if (!failure.empty())
+        DoErrorMessage(failure);
+    return failure.empty();
+}
+
+void TSQLExec::ConnectToDatabase() {
+    // Statements that need the database report it when it stays closed.
+    OpenConnection(false);
+}
+
+void TSQLExec::DisconnectFromDatabase() {
+    CloseConnection();
+}
+
+void TSQLExec::StartTransactionIfNone() {
+    if (!fDBCConnection->InTransaction())
+        fDBCConnection->StartTransaction();
+}
+
+void TSQLExec::CommitIfOpen() {
+    if (fDBCConnection->InTransaction())
+        fDBCConnection->Commit();
+}
+
+void TSQLExec::RollbackAfterFailure() {
+    try {
+        if (fDBCConnection->InTransaction())
+            fDBCConnection->Rollback();
+    } catch (const std::exception &e) {
+        DoErrorMessage(e.what());
+    }
+}
+
+bool TSQLExec::ExecuteScript() {
+    Errors = 0;
+    fCurrentStatement = nullptr;
+    if (StatementsCount() == 0) {
+        DoLogNextLine("Update script is empty.");
+        return true;
+    }
+    if (!CheckConnectionAssigned())
+        return false;
+
+    const bool wasConnected = fDBCConnection->GetConnected();
+    fQuery = fDBCConnection->CreateQuery(this);
+    DoLogNextLine("Updating target database...");
+    DoProgressUpdate(0, StatementsCount() - 1);
+    bool result = true;
+    try {
+        for (int i = 0; i < StatementsCount(); ++i) {
+            if (!result && BreakOnError) {
+                DoLogNextLine("< Break on Error! >");
+                break;
+            }
+            if (dbcAbort) {
+                result = false;
+                break;
+            }
+            DoBeforeStatementExecute(i);
+            TStatement *st = Statements(i);
+            if (!st->Disabled) {
+                if (!ExecStatement(st))
+                    result = false;
+            } else if (GetShowFullLog()) {
+                DoLogNextLine("< Skipping statement >:");
+                for (const auto &line : st->Text)
+                    DoLogNextLine("// " + LogText(line.S));
+            } else
+                DoLogNextLine("< Skipping statement >: " + LogText(st->Caption()));
+            DoProgressUpdate(i, StatementsCount() - 1);
+            DoAfterStatementExecute(i);
+            // Lets the window repaint and stay responsive during a long run.
+            dbcProcessMessages();
+        }
+    } catch (...) {
+        FinishRun(wasConnected);
+        throw;
+    }
+    FinishRun(wasConnected);
+
+    if (Errors > 0) {
+        DoLogNextLine("< Script executed: " + IntToStr(Errors) + " errors... >");
+        return false;
+    }
+    DoLogNextLine("< Script executed succesfully! >");
+    return result;
+}
+
+void TSQLExec::FinishRun(bool aWasConnected) {
+    fCurrentStatement = nullptr;
+    fBlobStream.reset();
+    fBlobBuffer.clear();
+    if (!fDBCConnection) {
+        fQuery.reset();
+        return;
+    }
+    // Data statements stay in the open transaction until here.
+    try {
+        CommitIfOpen();
+    } catch (const std::exception &e) {
+        DoErrorMessage(e.what());
+        RollbackAfterFailure();
+    }
+    fQuery.reset();
+    if (!aWasConnected)
+        DisconnectFromDatabase();
+}
+
+bool TSQLExec::ExecStatement(TStatement *st) {
+    fCurrentStatement = st;
+    if (DatabaseKinds.Contains(st->Typ) && fDBCConnection && !fDBCConnection->GetConnected())
+        ConnectToDatabase();
+    switch (st->Typ) {
+    case stConnect:
+        return ExecConnect(st);
+    case stReconnect:
+        return ExecReconnect(st);
+    case stCreateDb:
+        return ExecCreateDb(st);
+    case stSet:
+        return DatabaseType() == dbOracle ? ExecDDL(st) : true;
+    case stStatement:
+    case stProcedure:
+    case stTrigger:
+    case stPackage:
+        return ExecDDL(st);
+    case stSetBlobFile:
+        return ExecSetBlobFile(st);
+    case stDescription:
+        return ExecUpdateDescription(st);
+    case stInsert:
+    case stUpdate:
+    case stDelete:
+        return ExecDataStatement(st);
+    default:
+        // Comments, COMMIT WORK, SET NAMES, SET SQL DIALECT and the like are
+        // not sent to the server.
+        return true;
+    }
+}
+
+void TSQLExec::ExecuteStatement(TStatement *st) {
+    if (!st || !CheckConnectionAssigned())
+        return;
+    if (!fQuery)
+        fQuery = fDBCConnection->CreateQuery(this);
+    const bool wasConnected = fDBCConnection->GetConnected();
+    if (!wasConnected)
+        ConnectToDatabase();
+    ExecStatement(st);
+    fCurrentStatement = nullptr;
+    fQuery.reset();
+    if (!wasConnected)
+        DisconnectFromDatabase();
+}
+
+bool TSQLExec::ExecDDL(TStatement *st) {
+    LogStatement("< Exec SQL >", st);
+    if (!fDBCConnection || !fDBCConnection->GetConnected()) {
+        DoErrorMessage(DisconnectedMessage);
+        return false;
+    }
+    const TDatabaseType dbType = DatabaseType();
+    bool ok = true;
+    try {
+        if (!fQuery)
+            throw EDbcError(fDBCConnection->ClassName() + " gives no query.");
+        if (dbType != dbMSSQL && dbType != dbSybaseASE)
+            StartTransactionIfNone();
+        fQuery->SetParamCheck(false);
+        if (TParams *params = fQuery->Params())
+            params->Clear();
+        if (dbType == dbOracle && BodyKinds.Contains(st->Typ))
+            fQuery->SetSQLText(st->Text.JoinedText("\n") + "\n/");
+        else
+            fQuery->SetSQLText(st->Text.Text());
+        fQuery->ExecSQL();
+        fQuery->SetSQLText("");
+        CommitIfOpen();
+    } catch (const std::exception &e) {
+        DoErrorMessage(e.what());
+        if (fQuery)
+            fQuery->SetSQLText("");
+        RollbackAfterFailure();
+        ok = false;
+    }
+    if (fQuery)
+        fQuery->SetParamCheck(true);
+    return ok;
+}
+
+bool TSQLExec::ExecUpdateDescription(TStatement *st) {
+    if (GetShowFullLog()) {
+        DoLogNextLine("< Update Description >:");
+        DoLogNextLine(LogText(Trim(st->Text.Text())));
+    } else
+        DoLogNextLine("<Update Description>");
+    return ExecDescription(st);
+}
+
+bool TSQLExec::ExecDescription(TStatement *st) {
+    return ExecDDL(st);
+}
+
+bool TSQLExec::ExecDataStatement(TStatement *st) {
+    bool ok = true;
+    try {
+        if (!fQuery)
+            throw EDbcError(fDBCConnection->ClassName() + " gives no query.");
+        StartTransactionIfNone();
+        fQuery->SetParamCheck(true);
+        if (TParams *params = fQuery->Params())
+            params->Clear();
+        fQuery->SetSQLText(st->Text.Text());
+        if (fQuery->Params() && fQuery->Params()->Count() > 0)
+            ok = LoadParams();
+        fQuery->ExecSQL();
+        fQuery->SetSQLText("");
+    } catch (const std::exception &e) {
+        DoErrorMessage(e.what());
+        if (fQuery)
+            fQuery->SetSQLText("");
+        RollbackAfterFailure();
+        ok = false;
+    }
+    return ok;
+}
+
+void TSQLExec::ReadBlobSlice(uint32_t aOffset, uint32_t aLength) {
+    fBlobBuffer.assign(aLength, '\0');
+    if (aLength == 0)
+        return;
+    fBlobStream->clear();
+    fBlobStream->seekg(aOffset);
+    fBlobStream->read(fBlobBuffer.data(), aLength);
+    if (!*fBlobStream || static_cast<uint32_t>(fBlobStream->gcount()) != aLength)
+        throw EDbcError("Cannot read " + IntToStr(aLength) + " bytes at offset " + IntToStr(aOffset) +
+                        " of BlobFile " + BlobFileName);
+}
+
+bool TSQLExec::LoadParams() {
+    TParams *params = fQuery->Params();
+    bool ok = true;
+    for (int i = 0; i < params->Count(); ++i) {
+        TParam *param = params->Items(i);
+        uint32_t offset = 0, length = 0;
+        if (!fBlobStream || !ParseBlobSliceName(param->Name, offset, length)) {
+            GetParamValue(param);
+            continue;
+        }
+        try {
+            ReadBlobSlice(offset, length);
+            param->SetAsBlob(fBlobBuffer);
+        } catch (const std::exception &e) {
+            DoErrorMessage(e.what());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void TSQLExec::GetParamValue(TParam *Param) {
+    Param->Clear();
+    if (OnGetParamValue)
+        OnGetParamValue(this, Param);
+}
+
+bool TSQLExec::ExecSetBlobFile(TStatement *st) {
+    namespace fs = std::filesystem;
+    BlobFileName = st->ObjName;
+    if (!fs::path(BlobFileName).has_parent_path()) {
+        if (ScriptFileName.empty()) {
+            DoErrorMessage("ScriptFileName not specified (for BlobFile).");
+            return false;
+        }
+        BlobFileName = (fs::path(ScriptFileName).parent_path() / BlobFileName).string();
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(BlobFileName, ec)) {
+        DoErrorMessage("BlobFile not found: " + BlobFileName);
+        return false;
+    }
+    fBlobStream = std::make_unique<std::ifstream>(BlobFileName, std::ios::binary);
+    fBlobBuffer.clear();
+    if (!*fBlobStream) {
+        fBlobStream.reset();
+        DoErrorMessage("Cannot open BlobFile " + BlobFileName);
+        return false;
+    }
+    return true;
+}
+
+bool TSQLExec::ExecConnect(TStatement *st) {
+    ParseConnect(Trim(st->Text.Text()));
+    if (!OpenConnection())
+        return false;
+    DoLogNextLine("Connect: \"" + fDBCConnection->ConnectionOptions->DatabaseName + "\"");
+    if (DatabaseType() == dbInterBase) {
+        const TIBServerOptions &opts = *fDBCConnection->IBServerOptions;
+        std::string line = "Dialect: " + IntToStr(opts.SQLDialect) + ".";
+        if (!opts.GetDBCharSet().empty())
+            line += " DBCharSet: " + opts.GetDBCharSet() + ".";
+        DoLogNextLine(line);
+    }
+    return true;
+}
+
+bool TSQLExec::ExecReconnect(TStatement *st) {
+    DoLogNextLine("ReConnect...");
+    return OpenConnection();
+}
+
+bool TSQLExec::ExecCreateDb(TStatement *st) {
+    if (!CheckConnectionAssigned() || !CloseConnection())
+        return false;
+    fDBCConnection->ConnectionOptions->Assign(fConnectionOptions.get());
+    fDBCConnection->IBServerOptions->Assign(fIBServerOptions.get());
+    bool created = false;
+    const std::string failure =
+        CaptureConnectionErrors(fDBCConnection, [&] { created = fDBCConnection->CreateDatabase(); });
+    if (!created) {
+        DoErrorMessage("Cann't create database." + (failure.empty() ? "" : sLineBreak + failure));
+        return false;
+    }
+    return OpenConnection();
 }

@@ -6,18 +6,21 @@
 // executed statement by statement by the executors built on TSQLExec.
 #pragma once
 
-#include <iosfwd>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dbcClasses.h"
+#include "dbcDBEngine.h"
 #include "dbcDBOptions.h"
 #include "dbcMsgMngr.h"
 #include "dbcTypes.h"
 
 class TCustomSQLExec;
 class TDbObj;
+class TParam;
 
 // One statement of a script.
 class TStatement : public TObject {
@@ -177,8 +180,15 @@ protected:
     void SetDatabaseType(TDatabaseType Value) { fDatabaseType = Value; }
 };
 
-// The script component that renders its statement list as script text and,
-// in the executors derived from it, runs the list against a database.
+// Where a data statement's blob parameter takes its bytes from: a parameter
+// named "H" + eight hex digits (offset) + "_" + eight hex digits (length)
+// stands for that slice of the blob file. False for any other name.
+bool ParseBlobSliceName(const std::string &aName, uint32_t &aOffset, uint32_t &aLength);
+
+// The script component that renders its statement list as script text and
+// runs it against a database through DBCConnection: statement by statement,
+// each DDL statement in its own transaction, logging every step and counting
+// errors.
 class TSQLExec : public TCustomSQLExec {
 public:
     TSQLExec();
@@ -224,14 +234,98 @@ public:
     // LineReNumber each statement's Line becomes the index of its first line.
     void GetScript(TStringList *sList, bool LineReNumber) override;
 
+    // ---- execution
+
+    std::string BlobFileName; // the blob file of data statements
+    // Supplies the values of data statement parameters the blob file does not.
+    TGetParamValueEvent OnGetParamValue;
+
+    // The connection statements run on; the executor forgets it when it goes.
+    TDBCCustomConnection *DBCConnection() const { return fDBCConnection; }
+
+    // Quotes an identifier by the rule of the server family (Firebird: dialect 3).
+    virtual std::string QuoteIdent(const std::string &Ident) const;
+    virtual void SetDBCConnection(TDBCCustomConnection *Value);
+
+    // Gives the connection the executor's options and connects; a failure is reported.
+    void ConnectToDatabase() override;
+    // Disconnects when connected; a failure is reported.
+    void DisconnectFromDatabase() override;
+    // Runs one statement at a host's request, connecting for it when needed.
+    void ExecuteStatement(TStatement *st) override;
+    // Runs every enabled statement in list order; true when none failed.
+    bool ExecuteScript() override;
+
 protected:
     // The statement being executed; receives the messages of its failures.
     TStatement *fCurrentStatement = nullptr;
+    // The statement object of a run (or of one ExecuteStatement).
+    std::unique_ptr<TDBCQuery> fQuery;
+    // The open blob file and the buffer of one blob parameter, during a run.
+    std::unique_ptr<std::ifstream> fBlobStream;
+    std::string fBlobBuffer;
 
     // The script text of one statement, before it is split into lines.
     std::string StatementScriptText(const TStatement *st) const;
 
+    void Notification(TComponent *AComponent, TOperation Operation) override;
+
+    // ---- the runners: each reports its failures and returns false on one
+
+    // Writes a description statement: here its text, as DDL.
+    virtual bool ExecDescription(TStatement *st);
+    // Loads the parameters of the current data statement; false when a blob
+    // slice could not be read (the statement still runs).
+    virtual bool LoadParams();
+    virtual bool ExecConnect(TStatement *st);
+    virtual bool ExecReconnect(TStatement *st);
+    virtual bool ExecCreateDb(TStatement *st);
+    virtual bool ExecUpdateDescription(TStatement *st);
+    virtual bool ExecSetBlobFile(TStatement *st);
+    // INSERT, UPDATE, DELETE: left in the open transaction.
+    virtual bool ExecDataStatement(TStatement *st);
+    // DDL: committed on its own, rolled back on failure.
+    virtual bool ExecDDL(TStatement *st);
+    // A parameter the blob file does not supply: NULL, then OnGetParamValue.
+    virtual void GetParamValue(TParam *Param);
+    // Makes the statement current, connects when it needs a database and
+    // hands it to the runner of its kind.
+    virtual bool ExecStatement(TStatement *st);
+
+    // ---- helpers shared with the executors derived from this one
+
+    // Gives the connection the executor's connection, Firebird, SQL Server and
+    // MySQL options.
+    void AssignOptionsToConnection();
+    // (Re)connects with the executor's options and reports what failed; a
+    // connection that stays closed without saying why is reported too when
+    // aReportNotConnected is set.
+    bool OpenConnection(bool aReportNotConnected = true);
+    // Disconnects when connected; reports a failure.
+    bool CloseConnection();
+    // Starts a transaction on the connection unless one is open.
+    void StartTransactionIfNone();
+    // Commits when a transaction is open.
+    void CommitIfOpen();
+    // Rolls back after a failure; a failing rollback is reported too.
+    void RollbackAfterFailure();
+    // The statement text as a log line may show it: passwords masked.
+    static std::string LogText(const std::string &aText);
+    // "<Header>:" and the statement text with ShowFullLog, else "<Header>: " + caption.
+    void LogStatement(const std::string &Header, const TStatement *st);
+    // Reports "Class(Name): Connection property not assigned." when there is
+    // no connection.
+    bool CheckConnectionAssigned();
+
 private:
+    TDBCCustomConnection *fDBCConnection = nullptr;
+
+    // Reads one slice of the blob file into fBlobBuffer; raises on failure.
+    void ReadBlobSlice(uint32_t aOffset, uint32_t aLength);
+    // Commits what is open, closes the blob file and, when the run opened the
+    // connection, disconnects.
+    void FinishRun(bool aWasConnected);
+
     std::unique_ptr<TConnectionOptions> fConnectionOptions;
     std::unique_ptr<TIBSQLExecOptions> fIBServerOptions;
     std::unique_ptr<TMSSQLServerOptions> fMSSQLServerOptions;
