@@ -608,8 +608,7 @@ std::string FieldCheck(const std::string &aSource) {
 }
 } // namespace
 
-void TIBDBExtract::ExtractTableFields(TDbObj *aTable, TDBCQuery *q, TDBCQuery *aDims) {
-    auto *tbl = static_cast<TTblData *>(aTable);
+void TIBDBExtract::ExtractTableFields(TTblData *tbl, TDBCQuery *q, TDBCQuery *aDims) {
     q->Close();
     SetParam(q, "NAME", tbl->ObjName());
     q->Open();

@@ -17,6 +17,7 @@ class TDBCQuery;
 class TCustomObjs;
 class TFldData;
 class TCtrData;
+class TTblData;
 
 // Which system-table columns and relations the attached server has; all
 // false until the probe runs, then kept until the next probe.
@@ -94,7 +95,7 @@ private:
     TCustomObjs *Objs() const;
     bool IgnoreVORObjects() const;
     std::unique_ptr<TDBCQuery> NewQuery() const;
-    // Sets the statement of a query from its lines.
+    // Closes a query and clears its statement.
     static void CloseQuery(TDBCQuery *aQuery);
     // A count of rows for the detailed progress, only when someone listens.
     int CountRows(TDBCQuery *aQuery, const std::string &aSQL);
@@ -118,7 +119,7 @@ private:
 
     void ExtractDomains();
     void ExtractTables();
-    void ExtractTableFields(TDbObj *aTable, TDBCQuery *aFields, TDBCQuery *aDims);
+    void ExtractTableFields(TTblData *aTable, TDBCQuery *aFields, TDBCQuery *aDims);
     void ExtractViews();
     void ExtractGenerators();
     void ExtractIndexes();
