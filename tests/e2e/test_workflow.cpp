@@ -8,7 +8,6 @@
 
 #include "BatchMode.h"
 #include "IBDatabase.h"
-#include "IBSQL.h"
 #include "TestDb.h"
 #include "UpdateWorkflow.h"
 #include "WorkFolder.h"
@@ -21,31 +20,7 @@ const char *const BackupDb = R"(Velmora_\d{6}_\d{6}\.fdb)";
 const char *const BackupProgram = R"(Velmora_\d{6}_\d{6}\.exe)";
 const char *const SavedScript = R"(update_\d{6}_\d{6}\.sql)";
 
-// The customer's rows as text, read through a connection of our own.
-std::string CustomerRows(const std::string &aDatabaseName, const std::string &aUser, const std::string &aPassword) {
-    TIBDatabase db;
-    db.DatabaseName = aDatabaseName;
-    db.Params.Add("user_name=" + aUser);
-    if (!aPassword.empty())
-        db.Params.Add("password=" + aPassword);
-    db.Params.Add("lc_ctype=UTF8");
-    db.Open();
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SQL.SetText("SELECT ID, CODE, NAME, CITY FROM CUSTOMERS ORDER BY ID");
-    q.ExecQuery();
-    std::string rows;
-    for (; !q.Eof(); q.Next())
-        rows += q.FieldByName("ID")->AsString() + "|" + Trim(q.FieldByName("CODE")->AsString()) + "|" +
-                q.FieldByName("NAME")->AsString() + "|" + q.FieldByName("CITY")->AsString() + "\n";
-    q.Close();
-    tr.Commit();
-    db.Close();
-    return rows;
-}
+const char *const CustomerSql = "SELECT ID, CODE, NAME, CITY FROM CUSTOMERS ORDER BY ID";
 
 const std::string OriginalRows = "1|C001|Иван Петров|София\n2|C002|Мария Иванова|Пловдив\n3|C003|Acme Ltd|Варна\n";
 
@@ -118,7 +93,7 @@ TEST(Workflow, ThroughALocalServer) {
         run.W.DM.IBD_SOURCE.Close();
         run.W.DM.IBD_TARGET.Close();
     }
-    EXPECT_EQ(CustomerRows(server.DatabaseName(work + "/Velmora.fdb"), server.User(), server.Password()),
+    EXPECT_EQ(QueryRows(server.DatabaseName(work + "/Velmora.fdb"), CustomerSql, server.User(), server.Password()),
               OriginalRows);
 }
 
@@ -132,7 +107,7 @@ TEST(Workflow, ThroughTheEmbeddedEngine) {
         WorkflowRun run(work, settings);
         RunAllStepsAndCheck(run, work, "");
     }
-    EXPECT_EQ(CustomerRows(work + "/Velmora.fdb", "SYSDBA", ""), OriginalRows);
+    EXPECT_EQ(QueryRows(work + "/Velmora.fdb", CustomerSql), OriginalRows);
 }
 
 TEST(Workflow, ServerConnectionWithoutPasswordIsAClearError) {

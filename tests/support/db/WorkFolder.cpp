@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "IBDatabase.h"
+#include "IBSQL.h"
 #include "TestDb.h"
 
 namespace fs = std::filesystem;
@@ -38,4 +40,32 @@ int CountFiles(const std::string &aDirectory, const std::string &aPattern) {
     for (const auto &e : fs::directory_iterator(aDirectory))
         n += std::regex_match(e.path().filename().string(), re);
     return n;
+}
+
+std::string QueryRows(const std::string &aDatabaseName, const std::string &aSql, const std::string &aUser,
+                      const std::string &aPassword) {
+    TIBDatabase db;
+    db.DatabaseName = aDatabaseName;
+    db.Params.Add("user_name=" + aUser);
+    if (!aPassword.empty())
+        db.Params.Add("password=" + aPassword);
+    db.Params.Add("lc_ctype=UTF8");
+    db.Open();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SQL.SetText(aSql);
+    q.ExecQuery();
+    std::string rows;
+    for (; !q.Eof(); q.Next()) {
+        for (int i = 0; i < q.FieldCount(); ++i)
+            rows += (i ? "|" : "") + TrimRight(q.Fields()[i]->AsString());
+        rows += "\n";
+    }
+    q.Close();
+    tr.Commit();
+    db.Close();
+    return rows;
 }

@@ -12,3 +12,8 @@ void MakeWorkFolder(const std::string &aDirectory);
 
 // Files of a folder whose names match a regular expression.
 int CountFiles(const std::string &aDirectory, const std::string &aPattern);
+
+// The rows of a query as text, one line per row, columns joined by "|"
+// (CHAR padding trimmed), read through a UTF8 attachment of our own.
+std::string QueryRows(const std::string &aDatabaseName, const std::string &aSql, const std::string &aUser = "SYSDBA",
+                      const std::string &aPassword = "");
