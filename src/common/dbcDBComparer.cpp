@@ -32,14 +32,7 @@ void TScriptSection::Open() {
 
 TCustomDBComparer::TCustomDBComparer()
     : ConnectionOptions(std::make_unique<TConnectionOptions>()),
-      IBServerOptions(std::make_unique<TIBComparerOptions>()),
-      MSSQLServerOptions(std::make_unique<TMSSQLServerOptions>()),
-      MySQLServerOptions(std::make_unique<TMySQLServerOptions>()),
-      ASAServerOptions(std::make_unique<TASAServerOptions>()),
-      ASEServerOptions(std::make_unique<TASEServerOptions>()),
-      OracleServerOptions(std::make_unique<TOracleServerOptions>()),
-      PGSQLServerOptions(std::make_unique<TPGSQLServerOptions>()),
-      DB2ServerOptions(std::make_unique<TDB2ServerOptions>()) {}
+      IBServerOptions(std::make_unique<TIBComparerOptions>()) {}
 
 TCustomDBComparer::~TCustomDBComparer() {
     for (TCustomObjs *objs : {static_cast<TCustomObjs *>(MObjs()), static_cast<TCustomObjs *>(TgtObjs())})
@@ -364,8 +357,8 @@ void TDBComparer::CompareDatabases() {
     TObjs *m = MObjs(), *t = TgtObjs();
     if (auto *sqlExec = dynamic_cast<TSQLExec *>(exec)) {
         sqlExec->SetIBServerOptions(t->IBServerOptions.get());
-        sqlExec->SetMSSQLServerOptions(t->MSSQLServerOptions.get());
-        sqlExec->SetMySQLServerOptions(t->MySQLServerOptions.get());
+        sqlExec->MSSQLServerOptions->Assign(t->MSSQLServerOptions.get());
+        sqlExec->MySQLServerOptions->Assign(t->MySQLServerOptions.get());
         sqlExec->SetConnectionOptions(t->ConnectionOptions.get());
     }
     for (TCustomObjs *objs : {static_cast<TCustomObjs *>(m), static_cast<TCustomObjs *>(t)}) {

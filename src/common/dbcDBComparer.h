@@ -18,7 +18,7 @@ class TCustomObjs;
 class TObjs;
 class TCustomSQLExec;
 
-class TCustomDBComparer : public TComponent {
+class TCustomDBComparer : public TComponent, public TOtherServerOptionSets {
 public:
     TCustomDBComparer();
     ~TCustomDBComparer() override;
@@ -34,13 +34,6 @@ public:
     TStringList WrnScript;
     std::unique_ptr<TConnectionOptions> ConnectionOptions;
     std::unique_ptr<TIBComparerOptions> IBServerOptions;
-    std::unique_ptr<TMSSQLServerOptions> MSSQLServerOptions;
-    std::unique_ptr<TMySQLServerOptions> MySQLServerOptions;
-    std::unique_ptr<TASAServerOptions> ASAServerOptions;
-    std::unique_ptr<TASEServerOptions> ASEServerOptions;
-    std::unique_ptr<TOracleServerOptions> OracleServerOptions;
-    std::unique_ptr<TPGSQLServerOptions> PGSQLServerOptions;
-    std::unique_ptr<TDB2ServerOptions> DB2ServerOptions;
     bool AllowExtractMaster = true, AllowExtractTarget = true, AllowCompare = true;
     TdbcEncode Encode = encDefault;
 

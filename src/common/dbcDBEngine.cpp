@@ -7,14 +7,7 @@
 
 TDBCCustomConnection::TDBCCustomConnection()
     : ConnectionOptions(std::make_unique<TConnectionOptions>()),
-      IBServerOptions(std::make_unique<TIBEngineOptions>()),
-      MSSQLServerOptions(std::make_unique<TMSSQLServerOptions>()),
-      MySQLServerOptions(std::make_unique<TMySQLServerOptions>()),
-      ASAServerOptions(std::make_unique<TASAServerOptions>()),
-      ASEServerOptions(std::make_unique<TASEServerOptions>()),
-      OracleServerOptions(std::make_unique<TOracleServerOptions>()),
-      PGSQLServerOptions(std::make_unique<TPGSQLServerOptions>()),
-      DB2ServerOptions(std::make_unique<TDB2ServerOptions>()) {}
+      IBServerOptions(std::make_unique<TIBEngineOptions>()) {}
 
 TDBCCustomConnection::~TDBCCustomConnection() = default;
 
@@ -28,13 +21,7 @@ void TDBCCustomConnection::Assign(const TPersistent *Source) {
     SetDatabaseType(src->fDatabaseType);
     ConnectionOptions->Assign(src->ConnectionOptions.get());
     IBServerOptions->Assign(src->IBServerOptions.get());
-    MSSQLServerOptions->Assign(src->MSSQLServerOptions.get());
-    MySQLServerOptions->Assign(src->MySQLServerOptions.get());
-    ASAServerOptions->Assign(src->ASAServerOptions.get());
-    ASEServerOptions->Assign(src->ASEServerOptions.get());
-    OracleServerOptions->Assign(src->OracleServerOptions.get());
-    PGSQLServerOptions->Assign(src->PGSQLServerOptions.get());
-    DB2ServerOptions->Assign(src->DB2ServerOptions.get());
+    AssignSets(*src);
 }
 
 void TDBCCustomConnection::AssignTo(TPersistent *Dest) const {

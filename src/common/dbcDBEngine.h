@@ -20,7 +20,7 @@ using TNotifyEvent = std::function<void(TObject *Sender)>;
 
 class TDBCQuery;
 
-class TDBCCustomConnection : public TComponent {
+class TDBCCustomConnection : public TComponent, public TOtherServerOptionSets {
 public:
     TDBCCustomConnection();
     ~TDBCCustomConnection() override;
@@ -28,13 +28,6 @@ public:
 
     std::unique_ptr<TConnectionOptions> ConnectionOptions;
     std::unique_ptr<TIBEngineOptions> IBServerOptions;
-    std::unique_ptr<TMSSQLServerOptions> MSSQLServerOptions;
-    std::unique_ptr<TMySQLServerOptions> MySQLServerOptions;
-    std::unique_ptr<TASAServerOptions> ASAServerOptions;
-    std::unique_ptr<TASEServerOptions> ASEServerOptions;
-    std::unique_ptr<TOracleServerOptions> OracleServerOptions;
-    std::unique_ptr<TPGSQLServerOptions> PGSQLServerOptions;
-    std::unique_ptr<TDB2ServerOptions> DB2ServerOptions;
 
     TNotifyEvent OnBeforeConnect, OnAfterConnect, OnBeforeDisconnect, OnAfterDisconnect;
     TErrorMessageEvent OnErrorMessage;

@@ -475,3 +475,36 @@ DBC_PLAIN_ASSIGN(TDB2ServerOptions)
 void TDB2ServerOptions::Clear() {
     *this = TDB2ServerOptions();
 }
+
+// ------------------------------------------------- the other servers' sets
+
+TOtherServerOptionSets::TOtherServerOptionSets()
+    : MSSQLServerOptions(std::make_unique<TMSSQLServerOptions>()),
+      MySQLServerOptions(std::make_unique<TMySQLServerOptions>()),
+      ASAServerOptions(std::make_unique<TASAServerOptions>()),
+      ASEServerOptions(std::make_unique<TASEServerOptions>()),
+      OracleServerOptions(std::make_unique<TOracleServerOptions>()),
+      PGSQLServerOptions(std::make_unique<TPGSQLServerOptions>()),
+      DB2ServerOptions(std::make_unique<TDB2ServerOptions>()) {}
+
+TOtherServerOptionSets::~TOtherServerOptionSets() = default;
+
+void TOtherServerOptionSets::AssignSets(const TOtherServerOptionSets &Source) {
+    MSSQLServerOptions->Assign(Source.MSSQLServerOptions.get());
+    MySQLServerOptions->Assign(Source.MySQLServerOptions.get());
+    ASAServerOptions->Assign(Source.ASAServerOptions.get());
+    ASEServerOptions->Assign(Source.ASEServerOptions.get());
+    OracleServerOptions->Assign(Source.OracleServerOptions.get());
+    PGSQLServerOptions->Assign(Source.PGSQLServerOptions.get());
+    DB2ServerOptions->Assign(Source.DB2ServerOptions.get());
+}
+
+void TOtherServerOptionSets::ClearSets() {
+    MSSQLServerOptions->Clear();
+    MySQLServerOptions->Clear();
+    ASAServerOptions->Clear();
+    ASEServerOptions->Clear();
+    OracleServerOptions->Clear();
+    PGSQLServerOptions->Clear();
+    DB2ServerOptions->Clear();
+}

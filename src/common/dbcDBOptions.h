@@ -447,6 +447,30 @@ public:
     void Clear();
 };
 
+// The option sets of the other server families, one of each, owned side by
+// side. Components that carry them derive from this holder, so every one of
+// them offers the same members (MSSQLServerOptions, MySQLServerOptions, ...).
+class TOtherServerOptionSets {
+public:
+    std::unique_ptr<TMSSQLServerOptions> MSSQLServerOptions;
+    std::unique_ptr<TMySQLServerOptions> MySQLServerOptions;
+    std::unique_ptr<TASAServerOptions> ASAServerOptions;
+    std::unique_ptr<TASEServerOptions> ASEServerOptions;
+    std::unique_ptr<TOracleServerOptions> OracleServerOptions;
+    std::unique_ptr<TPGSQLServerOptions> PGSQLServerOptions;
+    std::unique_ptr<TDB2ServerOptions> DB2ServerOptions;
+
+    TOtherServerOptionSets();
+    TOtherServerOptionSets(const TOtherServerOptionSets &) = delete;
+    TOtherServerOptionSets &operator=(const TOtherServerOptionSets &) = delete;
+    ~TOtherServerOptionSets();
+
+    // Copies every set of Source into this holder's own sets.
+    void AssignSets(const TOtherServerOptionSets &Source);
+    // Restores every set's defaults.
+    void ClearSets();
+};
+
 // Table options of a MySQL table.
 class TMySQLTableOptions : public TPersistent {
 public:

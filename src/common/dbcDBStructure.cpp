@@ -10,14 +10,7 @@
 
 TCustomObjs::TCustomObjs(TCustomDBStructure *aDBStructure)
     : DBStructure(aDBStructure), ConnectionOptions(std::make_unique<TConnectionOptions>()),
-      IBServerOptions(std::make_unique<TIBServerOptions>()),
-      MSSQLServerOptions(std::make_unique<TMSSQLServerOptions>()),
-      MySQLServerOptions(std::make_unique<TMySQLServerOptions>()),
-      ASAServerOptions(std::make_unique<TASAServerOptions>()),
-      ASEServerOptions(std::make_unique<TASEServerOptions>()),
-      OracleServerOptions(std::make_unique<TOracleServerOptions>()),
-      PGSQLServerOptions(std::make_unique<TPGSQLServerOptions>()),
-      DB2ServerOptions(std::make_unique<TDB2ServerOptions>()) {
+      IBServerOptions(std::make_unique<TIBServerOptions>()) {
     // Overwritten by the connection that extracts.
     ConnectionOptions->UserName = dbcDefaultUserName();
     ConnectionOptions->Password = dbcDefaultPassword();

@@ -15,7 +15,7 @@ class TCustomExtract;
 class TCustomSQLExec;
 class TGntData;
 
-class TCustomObjs : public TObject {
+class TCustomObjs : public TObject, public TOtherServerOptionSets {
 public:
     explicit TCustomObjs(TCustomDBStructure *aDBStructure = nullptr);
     ~TCustomObjs() override;
@@ -28,13 +28,6 @@ public:
     TCmpObjSetType CompareObjects = AllCmpObjects;
     std::unique_ptr<TConnectionOptions> ConnectionOptions;
     std::unique_ptr<TIBServerOptions> IBServerOptions;
-    std::unique_ptr<TMSSQLServerOptions> MSSQLServerOptions;
-    std::unique_ptr<TMySQLServerOptions> MySQLServerOptions;
-    std::unique_ptr<TASAServerOptions> ASAServerOptions;
-    std::unique_ptr<TASEServerOptions> ASEServerOptions;
-    std::unique_ptr<TOracleServerOptions> OracleServerOptions;
-    std::unique_ptr<TPGSQLServerOptions> PGSQLServerOptions;
-    std::unique_ptr<TDB2ServerOptions> DB2ServerOptions;
     TCompareRoleType CompareRole = crUnknownRole;
     TCustomSQLExec *SQLExec = nullptr;
     TLogNextLineEvent OnLogNextLine;

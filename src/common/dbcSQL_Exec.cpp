@@ -276,14 +276,7 @@ void TCustomSQLExec::DoMsgWrn(const std::string &aText, TObject *aObj) {
 
 TSQLExec::TSQLExec()
     : fConnectionOptions(std::make_unique<TConnectionOptions>()),
-      fIBServerOptions(std::make_unique<TIBSQLExecOptions>()),
-      fMSSQLServerOptions(std::make_unique<TMSSQLServerOptions>()),
-      fMySQLServerOptions(std::make_unique<TMySQLServerOptions>()),
-      fASAServerOptions(std::make_unique<TASAServerOptions>()),
-      fASEServerOptions(std::make_unique<TASEServerOptions>()),
-      fOracleServerOptions(std::make_unique<TOracleServerOptions>()),
-      fPGSQLServerOptions(std::make_unique<TPGSQLServerOptions>()),
-      fDB2ServerOptions(std::make_unique<TDB2ServerOptions>()) {}
+      fIBServerOptions(std::make_unique<TIBSQLExecOptions>()) {}
 
 TSQLExec::~TSQLExec() = default;
 
@@ -293,27 +286,6 @@ void TSQLExec::SetConnectionOptions(const TConnectionOptions *Value) {
 
 void TSQLExec::SetIBServerOptions(const TIBServerOptions *Value) {
     fIBServerOptions->Assign(Value);
-}
-void TSQLExec::SetMSSQLServerOptions(const TMSSQLServerOptions *Value) {
-    fMSSQLServerOptions->Assign(Value);
-}
-void TSQLExec::SetMySQLServerOptions(const TMySQLServerOptions *Value) {
-    fMySQLServerOptions->Assign(Value);
-}
-void TSQLExec::SetASAServerOptions(const TASAServerOptions *Value) {
-    fASAServerOptions->Assign(Value);
-}
-void TSQLExec::SetASEServerOptions(const TASEServerOptions *Value) {
-    fASEServerOptions->Assign(Value);
-}
-void TSQLExec::SetOracleServerOptions(const TOracleServerOptions *Value) {
-    fOracleServerOptions->Assign(Value);
-}
-void TSQLExec::SetPGSQLServerOptions(const TPGSQLServerOptions *Value) {
-    fPGSQLServerOptions->Assign(Value);
-}
-void TSQLExec::SetDB2ServerOptions(const TDB2ServerOptions *Value) {
-    fDB2ServerOptions->Assign(Value);
 }
 
 void TSQLExec::DoErrorMessage(const std::string &Text) {
@@ -341,13 +313,7 @@ void TSQLExec::AddReConnect() {
 void TSQLExec::Clear() {
     fConnectionOptions->Clear();
     fIBServerOptions->Clear();
-    fMSSQLServerOptions->Clear();
-    fMySQLServerOptions->Clear();
-    fASAServerOptions->Clear();
-    fASEServerOptions->Clear();
-    fOracleServerOptions->Clear();
-    fPGSQLServerOptions->Clear();
-    fDB2ServerOptions->Clear();
+    ClearSets();
     fCurrentStatement = nullptr;
     TCustomSQLExec::Clear();
 }
@@ -547,8 +513,8 @@ bool TSQLExec::CheckConnectionAssigned() {
 void TSQLExec::AssignOptionsToConnection() {
     fDBCConnection->ConnectionOptions->Assign(fConnectionOptions.get());
     fDBCConnection->IBServerOptions->Assign(fIBServerOptions.get());
-    fDBCConnection->MSSQLServerOptions->Assign(fMSSQLServerOptions.get());
-    fDBCConnection->MySQLServerOptions->Assign(fMySQLServerOptions.get());
+    fDBCConnection->MSSQLServerOptions->Assign(MSSQLServerOptions.get());
+    fDBCConnection->MySQLServerOptions->Assign(MySQLServerOptions.get());
 }
 
 bool TSQLExec::OpenConnection(bool aReportNotConnected) {

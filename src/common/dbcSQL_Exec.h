@@ -189,7 +189,7 @@ bool ParseBlobSliceName(const std::string &aName, uint32_t &aOffset, uint32_t &a
 // runs it against a database through DBCConnection: statement by statement,
 // each DDL statement in its own transaction, logging every step and counting
 // errors.
-class TSQLExec : public TCustomSQLExec {
+class TSQLExec : public TCustomSQLExec, public TOtherServerOptionSets {
 public:
     TSQLExec();
     ~TSQLExec() override;
@@ -205,21 +205,8 @@ public:
     // Firebird server, compare and database options; setting copies.
     TIBSQLExecOptions *IBServerOptions() const { return fIBServerOptions.get(); }
     void SetIBServerOptions(const TIBServerOptions *Value);
-    // The other server families' sets, carried beside the Firebird one; setting copies.
-    TMSSQLServerOptions *MSSQLServerOptions() const { return fMSSQLServerOptions.get(); }
-    void SetMSSQLServerOptions(const TMSSQLServerOptions *Value);
-    TMySQLServerOptions *MySQLServerOptions() const { return fMySQLServerOptions.get(); }
-    void SetMySQLServerOptions(const TMySQLServerOptions *Value);
-    TASAServerOptions *ASAServerOptions() const { return fASAServerOptions.get(); }
-    void SetASAServerOptions(const TASAServerOptions *Value);
-    TASEServerOptions *ASEServerOptions() const { return fASEServerOptions.get(); }
-    void SetASEServerOptions(const TASEServerOptions *Value);
-    TOracleServerOptions *OracleServerOptions() const { return fOracleServerOptions.get(); }
-    void SetOracleServerOptions(const TOracleServerOptions *Value);
-    TPGSQLServerOptions *PGSQLServerOptions() const { return fPGSQLServerOptions.get(); }
-    void SetPGSQLServerOptions(const TPGSQLServerOptions *Value);
-    TDB2ServerOptions *DB2ServerOptions() const { return fDB2ServerOptions.get(); }
-    void SetDB2ServerOptions(const TDB2ServerOptions *Value);
+    // The other server families' sets (TOtherServerOptionSets) are carried
+    // beside the Firebird one; they are given values with Assign.
 
     // Stores the text in the statement being executed, then reports it.
     void DoErrorMessage(const std::string &Text) override;
@@ -328,11 +315,4 @@ private:
 
     std::unique_ptr<TConnectionOptions> fConnectionOptions;
     std::unique_ptr<TIBSQLExecOptions> fIBServerOptions;
-    std::unique_ptr<TMSSQLServerOptions> fMSSQLServerOptions;
-    std::unique_ptr<TMySQLServerOptions> fMySQLServerOptions;
-    std::unique_ptr<TASAServerOptions> fASAServerOptions;
-    std::unique_ptr<TASEServerOptions> fASEServerOptions;
-    std::unique_ptr<TOracleServerOptions> fOracleServerOptions;
-    std::unique_ptr<TPGSQLServerOptions> fPGSQLServerOptions;
-    std::unique_ptr<TDB2ServerOptions> fDB2ServerOptions;
 };

@@ -407,6 +407,33 @@ TEST(OtherServers, AssignCopiesTheNestedSets) {
     EXPECT_THROW(ora.Assign(&m1), EDbcError);
 }
 
+TEST(OtherServers, TheHolderCopiesAndClearsEverySetWithoutSharingThem) {
+    TOtherServerOptionSets from, to;
+    from.MSSQLServerOptions->SQLServerVersion = st_MSSQL2017;
+    from.MySQLServerOptions->CharSet = "utf8";
+    from.ASAServerOptions->ASADatabaseOptions()->DefaultCollation = "1252LATIN1";
+    from.ASEServerOptions->ASECompareOptions()->IgnoreFileGroup = true;
+    from.OracleServerOptions->SQLServerVersion = st_Oracle_11x;
+    from.PGSQLServerOptions->SQLServerVersion = st_PostgreSQL_9x;
+    to.AssignSets(from);
+    EXPECT_EQ(to.MSSQLServerOptions->SQLServerVersion, st_MSSQL2017);
+    EXPECT_EQ(to.MySQLServerOptions->CharSet, "utf8");
+    EXPECT_EQ(to.ASAServerOptions->ASADatabaseOptions()->DefaultCollation, "1252LATIN1");
+    EXPECT_TRUE(to.ASEServerOptions->ASECompareOptions()->IgnoreFileGroup);
+    EXPECT_EQ(to.OracleServerOptions->SQLServerVersion, st_Oracle_11x);
+    EXPECT_EQ(to.PGSQLServerOptions->SQLServerVersion, st_PostgreSQL_9x);
+    EXPECT_NE(to.MySQLServerOptions.get(), from.MySQLServerOptions.get());
+
+    to.ClearSets();
+    EXPECT_EQ(to.MSSQLServerOptions->SQLServerVersion, st_MSSQL2000);
+    EXPECT_EQ(to.MySQLServerOptions->CharSet, "");
+    EXPECT_EQ(to.ASAServerOptions->ASADatabaseOptions()->DefaultCollation, "");
+    EXPECT_FALSE(to.ASEServerOptions->ASECompareOptions()->IgnoreFileGroup);
+    EXPECT_EQ(to.OracleServerOptions->SQLServerVersion, st_Oracle_10x);
+    EXPECT_EQ(to.PGSQLServerOptions->SQLServerVersion, st_PostgreSQL_8x);
+    EXPECT_EQ(from.MySQLServerOptions->CharSet, "utf8");
+}
+
 TEST(ASEDatabaseOptions, DBOptionStrInEnumerationOrder) {
     const char *Expected[] = {"abort tran on log full",
                               "allow nulls by default",
