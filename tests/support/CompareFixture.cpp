@@ -8,6 +8,22 @@ void ConfigureContainer(TObjs *aObjs) {
 }
 } // namespace
 
+ScriptLines RenderScript(TCustomSQLExec &aExec, bool LineReNumber) {
+    TStringList list;
+    aExec.GetScript(&list, LineReNumber);
+    ScriptLines lines;
+    for (const auto &e : list)
+        lines.push_back(e.S);
+    return lines;
+}
+
+ScriptLines ScriptBody(const ScriptLines &aScript) {
+    for (size_t i = 0; i < aScript.size(); ++i)
+        if (aScript[i] == "SET AUTODDL ON;") // followed by the empty line every statement ends with
+            return ScriptLines(aScript.begin() + static_cast<long>(i) + 2, aScript.end());
+    throw std::logic_error("script without header");
+}
+
 CompareFixture::CompareFixture() {
     ConfigureContainer(M());
     ConfigureContainer(T());
@@ -35,20 +51,11 @@ void CompareFixture::Compare() {
 }
 
 ScriptLines CompareFixture::Script() {
-    TStringList list;
-    Exec.GetScript(&list, false);
-    ScriptLines lines;
-    for (const auto &e : list)
-        lines.push_back(e.S);
-    return lines;
+    return RenderScript(Exec);
 }
 
 ScriptLines CompareFixture::Body() {
-    ScriptLines all = Script();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i] == "SET AUTODDL ON;") // followed by the empty line every statement ends with
-            return ScriptLines(all.begin() + static_cast<long>(i) + 2, all.end());
-    throw std::logic_error("script without header");
+    return ScriptBody(Script());
 }
 
 ScriptLines CompareFixture::StatementList() const {

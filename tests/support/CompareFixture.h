@@ -13,6 +13,12 @@
 
 using ScriptLines = std::vector<std::string>;
 
+// The statement list of aExec rendered as script text, one entry per line.
+ScriptLines RenderScript(TCustomSQLExec &aExec, bool LineReNumber = false);
+// The lines of a rendered script after its header, which ends with SET
+// AUTODDL ON and its empty line; raises std::logic_error without a header.
+ScriptLines ScriptBody(const ScriptLines &aScript);
+
 class CompareFixture {
 public:
     // Both containers dialect 3, Firebird 3.0; the target attached as

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "CompareFixture.h"
 #include "dbcSQL_Exec.h"
 
 namespace {
@@ -18,15 +19,6 @@ struct FirebirdExec : TSQLExec {
     FirebirdExec() { SetDatabaseType(dbInterBase); }
     void SetCurrentStatement(TStatement *st) { fCurrentStatement = st; }
 };
-
-Lines ScriptLines(TSQLExec &exec, bool LineReNumber = false) {
-    TStringList sList;
-    exec.GetScript(&sList, LineReNumber);
-    Lines out;
-    for (const auto &e : sList)
-        out.push_back(e.S);
-    return out;
-}
 
 const char *const ProcText1 = "CREATE PROCEDURE P1\r\nAS\r\nBEGIN\r\nEND";
 const char *const ProcText2 = "CREATE PROCEDURE P2\r\nAS\r\nBEGIN\r\n  EXECUTE PROCEDURE P1;\r\nEND";
@@ -106,12 +98,12 @@ TEST_F(ScriptText, RendersEveryKindWithItsTerminatorAndSetTermBlocks) {
         "SET TERM ; ^",
         "",
     };
-    EXPECT_EQ(ScriptLines(exec), expected);
+    EXPECT_EQ(RenderScript(exec), expected);
 }
 
 TEST_F(ScriptText, RenderingMasksThePasswordButTheStatementKeepsIt) {
     EXPECT_EQ(connect->Text.JoinedText(), "CONNECT 'db.fdb' USER 'SYSDBA' PASSWORD 'secret'");
-    for (const auto &line : ScriptLines(exec))
+    for (const auto &line : RenderScript(exec))
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
@@ -133,7 +125,7 @@ TEST_F(ScriptText, RenumberingPointsEachStatementAtItsFirstLine) {
 
 TEST_F(ScriptText, GenerateCommitAddsCommitLinesInsideAndOutsideBodies) {
     exec.IBServerOptions()->IBCompareOptions()->GenerateCOMMIT = true;
-    const Lines script = ScriptLines(exec);
+    const Lines script = RenderScript(exec);
     auto after = [&](const std::string &line) {
         for (size_t i = 0; i + 2 < script.size(); ++i)
             if (script[i] == line)
@@ -183,7 +175,7 @@ TEST(ScriptTextKinds, OneStatementPerKind) {
     for (const auto &c : cases) {
         FirebirdExec exec;
         c.add(exec);
-        EXPECT_EQ(ScriptLines(exec), c.expected) << c.name;
+        EXPECT_EQ(RenderScript(exec), c.expected) << c.name;
     }
 }
 
@@ -194,7 +186,7 @@ TEST(ScriptTextKinds, WithoutReconnectTheConnectStatementIsWritten) {
     exec.AddReConnect(); // connection options without a user: CONNECT with the name only
     ASSERT_EQ(exec.StatementsCount(), 1);
     EXPECT_EQ(exec.Statements(0)->Typ, stConnect);
-    EXPECT_EQ(ScriptLines(exec), (Lines{"CONNECT 'db.fdb';", ""}));
+    EXPECT_EQ(RenderScript(exec), (Lines{"CONNECT 'db.fdb';", ""}));
 
     TSQLExec generic; // not a Firebird component: no reconnect statement
     generic.AddReConnect();
@@ -208,13 +200,13 @@ TEST(ScriptTextKinds, OtherFamiliesUseTheirTerminatorsAndNoSetTerm) {
     GenericExec oracle(dbOracle);
     oracle.Add("CREATE PROCEDURE P AS\r\nBEGIN NULL; END;", stProcedure);
     oracle.Add("DROP TABLE T", stStatement);
-    EXPECT_EQ(ScriptLines(oracle),
+    EXPECT_EQ(RenderScript(oracle),
               (Lines{"CREATE PROCEDURE P AS", "BEGIN NULL; END;", "/", "", "DROP TABLE T;", ""}));
 
     GenericExec asa(dbSybaseASA);
     asa.Add_Commit();
     EXPECT_EQ(asa.Statements(0)->ObjName, "Commit Work");
-    EXPECT_EQ(ScriptLines(asa), (Lines{"Commit Work", "go"}));
+    EXPECT_EQ(RenderScript(asa), (Lines{"Commit Work", "go"}));
 }
 
 TEST(MaskPasswords, MasksEveryQuotedPasswordValue) {

@@ -90,20 +90,11 @@ void DatabaseComparison::Run() {
 }
 
 ScriptLines DatabaseComparison::Script() {
-    TStringList list;
-    Exec.GetScript(&list, false);
-    ScriptLines lines;
-    for (const auto &e : list)
-        lines.push_back(e.S);
-    return lines;
+    return RenderScript(Exec);
 }
 
 ScriptLines DatabaseComparison::Body() {
-    ScriptLines all = Script();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i] == "SET AUTODDL ON;") // followed by the empty line every statement ends with
-            return ScriptLines(all.begin() + static_cast<long>(i) + 2, all.end());
-    throw std::logic_error("script without header");
+    return ScriptBody(Script());
 }
 
 ScriptLines CompareDatabaseFiles(const std::string &aMasterPath, const std::string &aTargetPath,
