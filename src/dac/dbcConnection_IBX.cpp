@@ -205,9 +205,7 @@ void TDBCConnectionIBX::DoBeforeConnect() {
 
 void TDBCConnectionIBX::TryAttach() {
     try {
-        fDatabase->SetConnected(true);
-        if (!fTransaction->InTransaction())
-            fTransaction->StartTransaction();
+        AttachAndStartTransaction(*fDatabase, *fTransaction);
     } catch (const std::exception &e) {
         DoErrorMessage(e.what());
     }
@@ -222,24 +220,17 @@ void TDBCConnectionIBX::Attach() {
         TryAttach();
         if (!GetConnected())
             return;
-        TIBDatabaseOptions &facts = *IBServerOptions->IBDatabaseOptions();
-        ReadIBDatabaseOptions(*fIBDBInfo, facts);
-        const std::string charSet = ReadDatabaseCharSet(fDatabase, fTransaction.get());
-        if (MatchDatabaseCharSet(*IBServerOptions, charSet, facts.DBSQLDialect)) {
+        if (KeepAttachment(*fDatabase, *fTransaction, *fIBDBInfo, *IBServerOptions)) {
             DoAfterConnect();
             return;
         }
-        fTransaction->SetActive(false);
-        fDatabase->SetConnected(false);
         SetParamValue(fDatabase->Params, "LC_CTYPE", IBServerOptions->GetDBCharSet());
     }
 }
 
 void TDBCConnectionIBX::Detach() {
     DoBeforeDisconnect();
-    if (fTransaction->InTransaction())
-        fTransaction->Commit();
-    fDatabase->SetConnected(false);
+    CommitAndDetach(*fDatabase, *fTransaction);
     DoAfterDisconnect();
 }
 
@@ -249,22 +240,6 @@ std::unique_ptr<TDBCQuery> TDBCConnectionIBX::CreateQuery(TComponent *aOwner) {
     query->InternalQuery()->SetDatabase(fDatabase);
     query->InternalQuery()->SetTransaction(fTransaction.get());
     return query;
-}
-
-void TDBCConnectionIBX::StartTransaction() {
-    fTransaction->StartTransaction();
-}
-
-void TDBCConnectionIBX::Commit() {
-    fTransaction->Commit();
-}
-
-void TDBCConnectionIBX::Rollback() {
-    fTransaction->Rollback();
-}
-
-bool TDBCConnectionIBX::InTransaction() {
-    return fTransaction->InTransaction();
 }
 
 void TDBCConnectionIBX::ReConnect(const std::string &aCharSet) {
@@ -368,5 +343,29 @@ bool MatchDatabaseCharSet(TIBServerOptions &Options, const std::string &DBCharSe
         return true;
     Options.SetDBCharSet(DBCharSet);
     Options.SQLDialect = DBSQLDialect;
+    return false;
+}
+
+void AttachAndStartTransaction(TIBDatabase &Database, TIBTransaction &Transaction) {
+    Database.SetConnected(true);
+    if (!Transaction.InTransaction())
+        Transaction.StartTransaction();
+}
+
+void CommitAndDetach(TIBDatabase &Database, TIBTransaction &Transaction) {
+    if (Transaction.InTransaction())
+        Transaction.Commit();
+    Database.SetConnected(false);
+}
+
+bool KeepAttachment(TIBDatabase &Database, TIBTransaction &Transaction, const TIBDatabaseInfo &Info,
+                    TIBServerOptions &Options) {
+    TIBDatabaseOptions &facts = *Options.IBDatabaseOptions();
+    ReadIBDatabaseOptions(Info, facts);
+    const std::string charSet = ReadDatabaseCharSet(&Database, &Transaction);
+    if (MatchDatabaseCharSet(Options, charSet, facts.DBSQLDialect))
+        return true;
+    Transaction.SetActive(false);
+    Database.SetConnected(false);
     return false;
 }

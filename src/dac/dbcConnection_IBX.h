@@ -70,7 +70,21 @@ private:
     std::unique_ptr<T_IBQuery> fQuery;
 };
 
-class TDBCConnectionIBX : public TDBCCustomConnection {
+// The transaction calls of an engine connection or database (TBase) that
+// runs its work in a Firebird transaction of its own, shared by both
+// Firebird connections.
+template <class TBase> class TIBXOwnTransaction : public TBase {
+public:
+    void StartTransaction() override { OwnTransaction().StartTransaction(); }
+    void Commit() override { OwnTransaction().Commit(); }
+    void Rollback() override { OwnTransaction().Rollback(); }
+    bool InTransaction() override { return OwnTransaction().InTransaction(); }
+
+protected:
+    virtual TIBTransaction &OwnTransaction() const = 0;
+};
+
+class TDBCConnectionIBX : public TIBXOwnTransaction<TDBCCustomConnection> {
 public:
     TDBCConnectionIBX();
     ~TDBCConnectionIBX() override;
@@ -95,10 +109,6 @@ public:
     // and character set from the database component into the options.
     void DoBeforeConnect() override;
     std::unique_ptr<TDBCQuery> CreateQuery(TComponent *aOwner = nullptr) override;
-    void StartTransaction() override;
-    void Commit() override;
-    void Rollback() override;
-    bool InTransaction() override;
     // Creates the file named by ConnectionOptions.DatabaseName; errors are
     // reported and give false.
     bool CreateDatabase() override;
@@ -111,6 +121,7 @@ public:
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
+    TIBTransaction &OwnTransaction() const override { return *fTransaction; }
 
 private:
     TIBDatabase *fDatabase = nullptr;
@@ -147,3 +158,16 @@ std::string ReadDatabaseCharSet(TIBDatabase *Database, TIBTransaction *Transacti
 // True when Options already name the database's character set and dialect;
 // otherwise Options take them over and the caller attaches again.
 bool MatchDatabaseCharSet(TIBServerOptions &Options, const std::string &DBCharSet, int DBSQLDialect);
+
+// Attaches Database and starts Transaction unless it runs already.
+void AttachAndStartTransaction(TIBDatabase &Database, TIBTransaction &Transaction);
+
+// Commits what Transaction holds open, then detaches Database.
+void CommitAndDetach(TIBDatabase &Database, TIBTransaction &Transaction);
+
+// One pass of the attach loop, on the attached Database: reads its facts into
+// Options and checks its character set and dialect (MatchDatabaseCharSet).
+// True when they match; otherwise Transaction is ended and Database
+// detached, so that the caller attaches again with the new settings.
+bool KeepAttachment(TIBDatabase &Database, TIBTransaction &Transaction, const TIBDatabaseInfo &Info,
+                    TIBServerOptions &Options);

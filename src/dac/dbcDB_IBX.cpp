@@ -84,39 +84,15 @@ void TDBCIBXDatabase::Attach() {
     TIBDatabaseOptions &facts = *options.IBDatabaseOptions();
     for (;;) {
         ApplyConnectSettings(options.GetDBCharSet());
-        fIBDatabase->SetConnected(true);
-        if (!fTransaction->InTransaction())
-            fTransaction->StartTransaction();
+        AttachAndStartTransaction(*fIBDatabase, *fTransaction);
         facts.ServerImplementation = FetchServerImplementation();
-        ReadIBDatabaseOptions(*fIBDBInfo, facts);
-        const std::string charSet = ReadDatabaseCharSet(fIBDatabase.get(), fTransaction.get());
-        if (MatchDatabaseCharSet(options, charSet, facts.DBSQLDialect))
+        if (KeepAttachment(*fIBDatabase, *fTransaction, *fIBDBInfo, options))
             return;
-        fTransaction->SetActive(false);
-        fIBDatabase->SetConnected(false);
     }
 }
 
 void TDBCIBXDatabase::Detach() {
-    if (fTransaction->InTransaction())
-        fTransaction->Commit();
-    fIBDatabase->SetConnected(false);
-}
-
-void TDBCIBXDatabase::StartTransaction() {
-    fTransaction->StartTransaction();
-}
-
-void TDBCIBXDatabase::Commit() {
-    fTransaction->Commit();
-}
-
-void TDBCIBXDatabase::Rollback() {
-    fTransaction->Rollback();
-}
-
-bool TDBCIBXDatabase::InTransaction() {
-    return fTransaction->InTransaction();
+    CommitAndDetach(*fIBDatabase, *fTransaction);
 }
 
 void TDBCIBXDatabase::ReConnect(const std::string &aCharSet) {

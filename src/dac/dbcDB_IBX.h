@@ -9,11 +9,12 @@
 #include "IBDatabase.h"
 #include "IBDatabaseInfo.h"
 #include "IBServices.h"
+#include "dbcConnection_IBX.h"
 #include "dbcDBEngine.h"
 
 // Attaches like TDBCConnectionIBX, but raises errors instead of reporting
 // them and fires no events (the owning connection does both).
-class TDBCIBXDatabase : public TDBCDatabase {
+class TDBCIBXDatabase : public TIBXOwnTransaction<TDBCDatabase> {
 public:
     explicit TDBCIBXDatabase(TDBCConnection *aConnection);
     ~TDBCIBXDatabase() override;
@@ -26,13 +27,12 @@ public:
 
     bool GetConnected() override;
     void SetConnected(bool Value) override;
-    void StartTransaction() override;
-    void Commit() override;
-    void Rollback() override;
-    bool InTransaction() override;
     // Detaches and attaches again, with aCharSet when given; no character
     // set check.
     void ReConnect(const std::string &aCharSet) override;
+
+protected:
+    TIBTransaction &OwnTransaction() const override { return *fTransaction; }
 
 private:
     std::unique_ptr<TIBDatabase> fIBDatabase;
