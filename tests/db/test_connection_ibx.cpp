@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "IBSQL.h"
+#include "TestAttach.h"
 #include "TestDb.h"
 #include "dbcConnection_IBX.h"
 #include "dbcDB_IBX.h"
@@ -29,26 +29,6 @@ std::vector<std::string> ParamLines(const TStringList &Params) {
     for (const auto &e : Params)
         lines.push_back(e.S);
     return lines;
-}
-
-// The first column of the first row of a select, read on an attachment of
-// its own.
-std::string Scalar(const std::string &Path, const std::string &Sql) {
-    TIBDatabase db;
-    db.DatabaseName = Path;
-    db.Params.Add("user_name=SYSDBA");
-    db.Params.Add("lc_ctype=UTF8");
-    db.Open();
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SQL.SetText(Sql);
-    q.ExecQuery();
-    std::string value = q.Eof() ? "<no row>" : q.Fields()[0]->AsString();
-    tr.Commit();
-    return value;
 }
 
 // A connection over a database component, with its events counted and its
@@ -78,11 +58,7 @@ protected:
     std::string Prepare(const std::string &DbCharSet, const std::string &LcCtype, int PageSize = 8192) {
         const std::string path = Dir.File("test.fdb");
         CreateTestDatabase(path, DbCharSet, PageSize);
-        Db.DatabaseName = path;
-        Db.Params.Clear();
-        Db.Params.Add("user_name=SYSDBA");
-        if (!LcCtype.empty())
-            Db.Params.Add("lc_ctype=" + LcCtype);
+        SetTestLogin(Db, path, LcCtype);
         return path;
     }
 

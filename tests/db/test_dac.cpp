@@ -10,6 +10,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBServices.h"
+#include "TestAttach.h"
 #include "TestDb.h"
 #include "dbcTextCodec.h"
 
@@ -29,11 +30,7 @@ protected:
     }
 
     static void Attach(TIBDatabase &Db, const std::string &Path, const std::string &LcCtype = "UTF8") {
-        Db.DatabaseName = Path;
-        Db.Params.Clear();
-        Db.Params.Add("user_name=SYSDBA");
-        if (!LcCtype.empty())
-            Db.Params.Add("lc_ctype=" + LcCtype);
+        SetTestLogin(Db, Path, LcCtype);
         Db.SetConnected(true);
     }
 
@@ -48,20 +45,6 @@ protected:
         q.SQL.SetText(Sql);
         q.ExecQuery();
         tr.Commit();
-    }
-
-    // The first column of the first row of a select, as text.
-    static std::string Scalar(TIBDatabase &Db, const std::string &Sql) {
-        TIBTransaction tr;
-        tr.SetDefaultDatabase(&Db);
-        TIBSQL q;
-        q.SetDatabase(&Db);
-        q.SetTransaction(&tr);
-        q.SQL.SetText(Sql);
-        q.ExecQuery();
-        std::string value = q.Eof() ? "<no row>" : q.Fields()[0]->AsString();
-        tr.Commit();
-        return value;
     }
 };
 
@@ -750,10 +733,7 @@ TEST_F(DacTest, AttachesThroughAPrivateServer) {
     created.Close();
 
     TIBDatabase db;
-    db.DatabaseName = name;
-    db.Params.Add("user_name=" + server.User());
-    db.Params.Add("password=" + server.Password());
-    db.Params.Add("lc_ctype=UTF8");
+    SetTestLogin(db, name, "UTF8", server.User(), server.Password());
     db.Open();
     EXPECT_EQ("TCPv4", Trim(Scalar(db, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IBDatabase.h"
+#include "TestAttach.h"
 #include "TestDb.h"
 #include "dbcConnection_IBX.h"
 #include "dbcFields.h"
@@ -35,9 +36,7 @@ protected:
     void SetUp() override {
         Path = Dir.File("target.fdb");
         CreateTestDatabase(Path);
-        Db.DatabaseName = Path;
-        Db.Params.Add("user_name=SYSDBA");
-        Db.Params.Add("lc_ctype=UTF8");
+        SetTestLogin(Db, Path);
         Conn.SetDatabase(&Db);
         Conn.OnErrorMessage = [this](TObject *, const std::string &t) { Errors.push_back(t); };
         exec.SetDBCConnection(&Conn);
@@ -70,9 +69,7 @@ protected:
     // an attachment of its own.
     std::string Scalar(const std::string &Sql) {
         TIBDatabase db;
-        db.DatabaseName = Path;
-        db.Params.Add("user_name=SYSDBA");
-        db.Params.Add("lc_ctype=UTF8");
+        SetTestLogin(db, Path);
         TDBCConnectionIBX reader;
         reader.SetDatabase(&db);
         reader.SetConnected(true);

@@ -8,6 +8,7 @@
 
 #include "BatchMode.h"
 #include "IBDatabase.h"
+#include "TestAttach.h"
 #include "TestDb.h"
 #include "UpdateWorkflow.h"
 #include "WorkFolder.h"
@@ -80,9 +81,8 @@ TEST(Workflow, ThroughALocalServer) {
         run.W.ServerText = host;
         // Another session on the customer's database stops step 1 before any copy.
         TIBDatabase other;
-        other.DatabaseName = server.DatabaseName(work + "/Velmora.fdb");
-        other.Params.Add("user_name=" + server.User());
-        other.Params.Add("password=" + server.Password());
+        SetTestLogin(other, server.DatabaseName(work + "/Velmora.fdb"), "", server.User(),
+                     server.Password());
         other.Open();
         EXPECT_FALSE(run.W.Step1Load());
         EXPECT_EQ(run.LastLine(), "Има активни клиентски сесии към ВЕЛМОРА");

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "TestAttach.h"
 #include "TestDb.h"
 
 namespace {
@@ -16,9 +17,7 @@ std::string JoinLines(const std::vector<std::string> &aLines) {
 // ======================================================== ExtractedDatabase
 
 ExtractedDatabase::ExtractedDatabase(const std::string &aPath, TIBSQLServerVersionType aVersion) {
-    Database.DatabaseName = aPath;
-    Database.Params.Add("user_name=SYSDBA");
-    Database.Params.Add("lc_ctype=UTF8");
+    SetTestLogin(Database, aPath);
     Connection.SetDatabase(&Database);
     Connection.OnErrorMessage = [this](TObject *, const std::string &aText) { Errors.push_back(aText); };
     Objs()->SetDatabaseType(dbInterBase);

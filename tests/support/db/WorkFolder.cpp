@@ -8,6 +8,7 @@
 
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "TestAttach.h"
 #include "TestDb.h"
 
 namespace fs = std::filesystem;
@@ -45,11 +46,7 @@ int CountFiles(const std::string &aDirectory, const std::string &aPattern) {
 std::string QueryRows(const std::string &aDatabaseName, const std::string &aSql, const std::string &aUser,
                       const std::string &aPassword) {
     TIBDatabase db;
-    db.DatabaseName = aDatabaseName;
-    db.Params.Add("user_name=" + aUser);
-    if (!aPassword.empty())
-        db.Params.Add("password=" + aPassword);
-    db.Params.Add("lc_ctype=UTF8");
+    SetTestLogin(db, aDatabaseName, "UTF8", aUser, aPassword);
     db.Open();
     TIBTransaction tr;
     tr.SetDefaultDatabase(&db);
