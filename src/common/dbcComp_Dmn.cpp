@@ -450,10 +450,6 @@ std::string DropCaption(TDatabaseType dt) {
                             : "/* Drop domains... */";
 }
 
-bool IsSurplus(const TDmnData *d) {
-    return !d->CompExclude && !d->RefObj && d->GetObjCreated();
-}
-
 // The view a dependency link leads to: the view itself or the view of a column.
 TDbObj *ViewOfUser(TDbObj *O) {
     if (!O)

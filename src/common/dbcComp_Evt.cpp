@@ -13,10 +13,6 @@ std::string Quoted(const std::string &aText) {
     return QuoteStrLiteral(aText, dbSybaseASA);
 }
 
-bool DescriptionsCompared(TDBComparer *c) {
-    return c->CompareObjects.Contains(coDescription);
-}
-
 void AddDescriptionOf(TDBComparer *c, TDbObj *aObj) {
     if (DescriptionsCompared(c) && !aObj->Description.empty())
         c->SQLExec()->AddDescription(aObj);
@@ -122,13 +118,5 @@ void AlterEvents(TDBComparer *c) {
 }
 
 void DropEvents(TDBComparer *c) {
-    TObjs *target = c->TgtObjs();
-    TScriptSection section(c->SQLExec(), "/* Drop event... */");
-    for (int i = 0; i < target->Evt.Count(); ++i) {
-        TEvtData *e = EventAt(target->Evt, i);
-        if (e->CompExclude || e->RefObj || !e->GetObjCreated())
-            continue;
-        section.Open();
-        e->DropDependDef();
-    }
+    DropSurplusObjs(c, c->TgtObjs()->Evt, "/* Drop event... */");
 }

@@ -8,10 +8,6 @@ namespace {
 TExcData *ExceptionAt(const TStringList &aList, int i) {
     return aList.ObjectAs<TExcData>(i);
 }
-
-bool DescriptionsCompared(TDBComparer *c) {
-    return c->CompareObjects.Contains(coDescription);
-}
 } // namespace
 
 std::string TExcData::Def() const {

@@ -25,10 +25,6 @@ std::string SectionCaption(TDatabaseType aType, const std::string &aVerb) {
 TGnrData *GeneratorAt(const TStringList &aList, int i) {
     return aList.ObjectAs<TGnrData>(i);
 }
-
-bool DescriptionsCompared(TDBComparer *c) {
-    return c->CompareObjects.Contains(coDescription);
-}
 } // namespace
 
 TGnrData::TGnrData(TCustomObjs *aObjs) : TDbObj(aObjs) {
@@ -189,13 +185,5 @@ void AlterGenerators(TDBComparer *c) {
 }
 
 void DropGenerators(TDBComparer *c) {
-    TObjs *target = c->TgtObjs();
-    TScriptSection section(c->SQLExec(), SectionCaption(c->DatabaseType, "Drop"));
-    for (int i = 0; i < target->Gnr.Count(); ++i) {
-        TGnrData *g = GeneratorAt(target->Gnr, i);
-        if (g->CompExclude || g->RefObj || !g->GetObjCreated())
-            continue;
-        section.Open();
-        g->DropDependDef();
-    }
+    DropSurplusObjs(c, c->TgtObjs()->Gnr, SectionCaption(c->DatabaseType, "Drop"));
 }

@@ -90,15 +90,7 @@ void CreateWithState(TDBComparer *c, TIdxData *idx) {
 } // namespace
 
 void DropIndexes(TDBComparer *c) {
-    TStringList &target = c->TgtObjs()->Idx;
-    TScriptSection section(c->SQLExec(), "/* Drop Index... */");
-    for (int i = 0; i < target.Count(); ++i) {
-        auto *idx = target.ObjectAs<TIdxData>(i);
-        if (idx->CompExclude || idx->RefObj || !idx->GetObjCreated())
-            continue;
-        section.Open();
-        idx->DropDependDef();
-    }
+    DropSurplusObjs(c, c->TgtObjs()->Idx, "/* Drop Index... */");
 }
 
 void CreateIndexes(TDBComparer *c) {

@@ -8,10 +8,6 @@ namespace {
 TRolData *RoleAt(const TStringList &aList, int i) {
     return aList.ObjectAs<TRolData>(i);
 }
-
-bool DescriptionsCompared(TDBComparer *c) {
-    return c->CompareObjects.Contains(coDescription);
-}
 } // namespace
 
 std::string TRolData::GetObjKeyDef() const {
@@ -72,8 +68,7 @@ void DropOfType(TDBComparer *c, TUserType aType, const char *aCaption) {
     TScriptSection section(c->SQLExec(), aCaption);
     for (int i = 0; i < target->Rol.Count(); ++i) {
         TRolData *r = RoleAt(target->Rol, i);
-        if (r->UserType != aType || r->CompExclude || r->RefObj || !r->GetObjCreated() ||
-            r->DropDef().empty())
+        if (r->UserType != aType || !IsSurplus(r) || r->DropDef().empty())
             continue;
         section.Open();
         // Grants to and of the role are marked gone by the generic drop.

@@ -156,10 +156,6 @@ void TViwData::DoAfterDrop() {
 // ---------------------------------------------------------- compare steps
 
 namespace {
-bool DescriptionsCompared(TDBComparer *c) {
-    return c->CompareObjects.Contains(coDescription);
-}
-
 // Description statements of the view's columns: every described one, or
 // only those whose description differs from the counterpart's.
 void AddColumnDescriptions(TCustomSQLExec *exec, TViwData *aView, bool aOnlyChanged) {
@@ -186,7 +182,7 @@ void DropViews(TDBComparer *c) {
     TScriptSection section(c->SQLExec(), "Drop View...");
     for (int i = 0; i < target.Count(); ++i) {
         auto *v = target.ObjectAs<TViwData>(i);
-        if (v->CompExclude || v->RefObj || !v->GetObjCreated())
+        if (!IsSurplus(v))
             continue;
         section.Open();
         v->DropDependDef();

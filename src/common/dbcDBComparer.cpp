@@ -28,6 +28,27 @@ void TScriptSection::Open() {
         fSQLExec->AddComment(SectionComment(fCaption));
 }
 
+// ================================================== shared by compare steps
+
+bool DescriptionsCompared(const TCustomDBComparer *c) {
+    return c->CompareObjects.Contains(coDescription);
+}
+
+bool IsSurplus(const TDbObj *aObj) {
+    return !aObj->CompExclude && !aObj->RefObj && aObj->GetObjCreated();
+}
+
+void DropSurplusObjs(TDBComparer *c, const TStringList &aTarget, const std::string &aCaption) {
+    TScriptSection section(c->SQLExec(), aCaption);
+    for (int i = 0; i < aTarget.Count(); ++i) {
+        TDbObj *obj = aTarget.ObjectAs<TDbObj>(i);
+        if (!IsSurplus(obj))
+            continue;
+        section.Open();
+        obj->DropDependDef();
+    }
+}
+
 // ===================================================== TCustomDBComparer
 
 TCustomDBComparer::TCustomDBComparer()

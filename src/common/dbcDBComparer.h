@@ -14,6 +14,7 @@
 
 class TCustomDBStructure;
 class TCustomExtract;
+class TDbObj;
 class TCustomObjs;
 class TObjs;
 class TCustomSQLExec;
@@ -129,3 +130,14 @@ private:
 
 // "/* text */", or the text itself when it already carries the marks.
 std::string SectionComment(const std::string &aText);
+
+// Whether the comparison takes in descriptions (coDescription).
+bool DescriptionsCompared(const TCustomDBComparer *c);
+
+// A target object the master lacks: compared, without a counterpart and
+// present in the target.
+bool IsSurplus(const TDbObj *aObj);
+
+// The drop step of a kind whose surplus objects simply go with their
+// dependants: under one section with aCaption, each one's DropDependDef.
+void DropSurplusObjs(TDBComparer *c, const TStringList &aTarget, const std::string &aCaption);
