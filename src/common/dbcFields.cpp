@@ -288,26 +288,28 @@ bool IsTextFieldType(TFieldType t) {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftGuid;
 }
 
-// ------------------------------------------------------------------- TField
+// --------------------------------------------------------------- TDataValue
 
-std::string TField::AsString() const {
+std::string TDataValue::AsString() const {
     return ValueToString(fValue, DataType);
 }
-int TField::AsInteger() const {
+int TDataValue::AsInteger() const {
     return static_cast<int>(AsInt64());
 }
-int64_t TField::AsInt64() const {
+int64_t TDataValue::AsInt64() const {
     return ValueToInt64(fValue, DataType);
 }
-double TField::AsFloat() const {
+double TDataValue::AsFloat() const {
     return ValueToFloat(fValue, DataType);
 }
-TDateTime TField::AsDateTime() const {
+TDateTime TDataValue::AsDateTime() const {
     return ValueToDateTime(fValue, DataType);
 }
-bool TField::AsBoolean() const {
+bool TDataValue::AsBoolean() const {
     return ValueToBoolean(fValue, DataType);
 }
+
+// ------------------------------------------------------------------- TField
 
 std::string TField::AsBytes() const {
     if (IsBlob() || IsTextFieldType(DataType))
@@ -339,25 +341,6 @@ void TParam::SetKind(TFieldType AType) {
 void TParam::Clear() {
     fValue = TIBValue();
     Bound = true;
-}
-
-std::string TParam::AsString() const {
-    return ValueToString(fValue, DataType);
-}
-int TParam::AsInteger() const {
-    return static_cast<int>(AsInt64());
-}
-int64_t TParam::AsInt64() const {
-    return ValueToInt64(fValue, DataType);
-}
-double TParam::AsFloat() const {
-    return ValueToFloat(fValue, DataType);
-}
-TDateTime TParam::AsDateTime() const {
-    return ValueToDateTime(fValue, DataType);
-}
-bool TParam::AsBoolean() const {
-    return ValueToBoolean(fValue, DataType);
 }
 
 void TParam::SetAsString(const std::string &Value) {

@@ -79,11 +79,35 @@ struct TIBValue {
     std::string Bytes; // text (UTF-8) or binary content
 };
 
+// A typed value with the reads that a field and a parameter share.
+class TDataValue : public TObject {
+public:
+    TFieldType DataType = ftUnknown;
+
+    std::string ClassName() const override { return "TDataValue"; }
+
+    bool IsNull() const { return fValue.Null; }
+    // Numbers with '.' as separator, dates as yyyy-mm-dd, times as hh:mm:ss
+    // (with ".ffff" when there are fractions), booleans as True/False, text
+    // and blobs as they are (text in UTF-8, binary as raw bytes). NULL gives "".
+    std::string AsString() const;
+    int AsInteger() const;
+    int64_t AsInt64() const;
+    int64_t AsLargeInt() const { return AsInt64(); }
+    double AsFloat() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+
+    const TIBValue &Value() const { return fValue; }
+
+protected:
+    TIBValue fValue;
+};
+
 // One column of the current row of a statement.
-class TField : public TObject {
+class TField : public TDataValue {
 public:
     std::string FieldName;
-    TFieldType DataType = ftUnknown;
     int Size = 0;  // characters of a text column, bytes of others
     int Scale = 0; // digits after the point of a scaled numeric
     bool Required = false;
@@ -93,40 +117,24 @@ public:
 
     std::string ClassName() const override { return "TField"; }
 
-    bool IsNull() const { return fValue.Null; }
     bool IsBlob() const { return IsBlobFieldType(DataType); }
-    // Numbers with '.' as separator, dates as yyyy-mm-dd, times as hh:mm:ss
-    // (with ".ffff" when there are fractions), booleans as True/False, text
-    // and blobs as they are (text in UTF-8, binary as raw bytes). NULL gives "".
-    std::string AsString() const;
-    int AsInteger() const;
-    int64_t AsInt64() const;
-    int64_t AsLargeInt() const { return AsInt64(); }
-    double AsFloat() const;
     double AsCurrency() const { return AsFloat(); }
-    TDateTime AsDateTime() const;
-    bool AsBoolean() const;
     // The raw content: blob bytes, text bytes (UTF-8) or the text form.
     std::string AsBytes() const;
     void SaveToStream(std::ostream &Stream) const;
     void SaveToFile(const std::string &FileName) const;
 
-    const TIBValue &Value() const { return fValue; }
     // Used by the statement when it loads a row.
     void SetValue(TIBValue Value) { fValue = std::move(Value); }
     void SetNull() { fValue = TIBValue(); }
-
-private:
-    TIBValue fValue;
 };
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 
 // One input value of a statement, found by name or position.
-class TParam : public TObject {
+class TParam : public TDataValue {
 public:
     std::string Name;
-    TFieldType DataType = ftUnknown;
     TParamType ParamType = ptInput;
     // Set by every assignment; Clear leaves it set (an explicit NULL).
     bool Bound = false;
@@ -134,28 +142,20 @@ public:
     explicit TParam(const std::string &AName = "") : Name(AName) {}
     std::string ClassName() const override { return "TParam"; }
 
-    bool IsNull() const { return fValue.Null; }
     // Makes the value NULL.
     void Clear();
 
-    std::string AsString() const;
     void SetAsString(const std::string &Value);
-    int AsInteger() const;
     void SetAsInteger(int Value);
-    int64_t AsInt64() const;
     void SetAsInt64(int64_t Value);
-    int64_t AsLargeInt() const { return AsInt64(); }
     void SetAsLargeInt(int64_t Value) { SetAsInt64(Value); }
-    double AsFloat() const;
     void SetAsFloat(double Value);
     void SetAsCurrency(double Value);
     // A scaled numeric: Value * 10^Scale (Scale 0 or negative), kept exact.
     void SetAsBCD(int64_t Value, int Scale);
-    TDateTime AsDateTime() const;
     void SetAsDateTime(TDateTime Value);
     void SetAsDate(TDateTime Value);
     void SetAsTime(TDateTime Value);
-    bool AsBoolean() const;
     void SetAsBoolean(bool Value);
     // Binary content for a blob (raw bytes, never converted).
     void SetAsBlob(const std::string &Bytes);
@@ -167,10 +167,7 @@ public:
     void AssignField(const TField *Field);
     void Assign(const TParam &Source);
 
-    const TIBValue &Value() const { return fValue; }
-
 private:
-    TIBValue fValue;
     void SetKind(TFieldType AType);
 };
 
