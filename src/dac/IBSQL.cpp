@@ -521,13 +521,17 @@ void TIBSQL::Prepare() {
     }
 }
 
-TIBSQLTypes TIBSQL::QueryStatementType() {
-    const char items[] = {isc_info_sql_stmt_type};
-    char buffer[16] = {};
+bool TIBSQL::StatementInfo(char Item, char *Buffer, short Size) {
+    const char items[] = {Item};
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &fHandle, sizeof(items), items, sizeof(buffer), buffer);
+    isc_dsql_sql_info(status, &fHandle, sizeof(items), items, Size, Buffer);
     IBCheck(status, CharSet());
-    if (buffer[0] != isc_info_sql_stmt_type)
+    return Buffer[0] == Item;
+}
+
+TIBSQLTypes TIBSQL::QueryStatementType() {
+    char buffer[16] = {};
+    if (!StatementInfo(isc_info_sql_stmt_type, buffer, sizeof(buffer)))
         return SQLUnknown;
     const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
     const long type = isc_vax_integer(buffer + 3, length);
@@ -834,12 +838,8 @@ int TIBSQL::RecordCount() {
 int64_t TIBSQL::RowsAffected() {
     if (!fHandle)
         return 0;
-    const char items[] = {isc_info_sql_records};
     char buffer[128] = {};
-    ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &fHandle, sizeof(items), items, sizeof(buffer), buffer);
-    IBCheck(status, CharSet());
-    if (buffer[0] != isc_info_sql_records)
+    if (!StatementInfo(isc_info_sql_records, buffer, sizeof(buffer)))
         return 0;
     int64_t changed = 0, selected = 0;
     const char *p = buffer + 3;

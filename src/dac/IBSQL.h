@@ -144,5 +144,8 @@ private:
     void LoadRow(std::vector<TIBValue> &&Row);
     void ReadOutputRow(std::vector<TIBValue> &Row);
     TIBSQLTypes QueryStatementType();
+    // Asks the server for one item of statement information into Buffer;
+    // false when the answer does not begin with that item.
+    bool StatementInfo(char Item, char *Buffer, short Size);
     void FreeHandle();
 };
