@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "CompareFixture.h"
+#include "FldSetup.h"
 #include "dbcComp_Dmn.h"
 
 namespace {
 
-using DomainSetup = std::function<void(TFldData &)>;
+using DomainSetup = FldSetup;
 
 // Domains filed on either side of a comparison that compares domains only.
 class DomainBench : public CompareFixture {
@@ -75,27 +76,12 @@ TEST_P(AlterDomain, WritesTheStatementsOfTheGeneration) {
     EXPECT_EQ(Warnings(), ac.ExpectedWarnings);
 }
 
-DomainSetup With(DomainSetup aBase, std::function<void(TFldData &)> aMore) {
-    return [=](TFldData &f) {
-        aBase(f);
-        aMore(f);
-    };
-}
-
 DomainSetup Numeric(int aPrecision, int aScale) {
     return [=](TFldData &f) {
         f.FieldType = iftNumeric;
         f.NumericFieldType = iftInteger;
         f.Precision = aPrecision;
         f.Scale = aScale;
-    };
-}
-
-DomainSetup Blob(int aSubType, int aSegSize) {
-    return [=](TFldData &f) {
-        f.FieldType = iftBlob;
-        f.BlobSubType = aSubType;
-        f.BlobSegSize = aSegSize;
     };
 }
 
@@ -299,7 +285,7 @@ TEST_F(CompareDomains, CharacterSetChangeOnOlderServersAlsoUpdatesTheSystemTable
         DomainBench f;
         f.Options(c.Version, false);
         f.Comparer.CompareOptions()->FldCharsetCompare = true;
-        f.Domain(f.M(), "D_X", With(Varchar(20), [](TFldData &d) { d.CharSet = "UTF8"; }));
+        f.Domain(f.M(), "D_X", Then(Varchar(20), [](TFldData &d) { d.CharSet = "UTF8"; }));
         f.Domain(f.T(), "D_X", Varchar(20));
         f.Compare();
         EXPECT_EQ(f.Body(), c.Expected) << c.Version;
@@ -320,7 +306,7 @@ TEST_F(CompareDomains, DescriptionChangeAloneAddsTheDescriptionStatement) {
 
 TEST_F(CompareDomains, NewDomainsAreCreatedWithWhatTheyUseFirst) {
     SetCompareObjects(TCmpObjSetType{coDomain, coDescription});
-    TDmnData *a = Domain(M(), "D_A", With(Varchar(10), NotNull));
+    TDmnData *a = Domain(M(), "D_A", Then(Varchar(10), NotNull));
     TDmnData *b = Domain(M(), "D_B", Int(Default0));
     a->Description = "Code";
     M()->LinkDepend(a, b);

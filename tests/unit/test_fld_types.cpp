@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FldSetup.h"
 #include "dbcComp_Dmn.h"
 #include "dbcComp_Fld.h"
 #include "dbcDBStructure.h"
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-using TypeSetup = std::function<void(TFldData &)>;
+using TypeSetup = FldSetup;
 
 struct TypeTextCase {
     const char *What;
@@ -53,21 +54,6 @@ TypeSetup Typed(TDBFieldType aType, int aCharLength = 0) {
     return [=](TFldData &f) {
         f.FieldType = aType;
         f.CharLength = aCharLength;
-    };
-}
-
-TypeSetup Blob(int aSubType, int aSegSize) {
-    return [=](TFldData &f) {
-        f.FieldType = iftBlob;
-        f.BlobSubType = aSubType;
-        f.BlobSegSize = aSegSize;
-    };
-}
-
-TypeSetup Then(TypeSetup a, TypeSetup b) {
-    return [=](TFldData &f) {
-        a(f);
-        b(f);
     };
 }
 
