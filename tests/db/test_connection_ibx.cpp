@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CompareFixture.h"
 #include "TestAttach.h"
 #include "TestDb.h"
 #include "dbcConnection_IBX.h"
@@ -21,13 +22,6 @@ std::vector<std::string> Lines(const std::string &Text) {
     for (size_t end; (end = Text.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(Text.substr(start, end - start));
     EXPECT_EQ(Text.size(), start) << "the last line ends with CR LF";
-    return lines;
-}
-
-std::vector<std::string> ParamLines(const TStringList &Params) {
-    std::vector<std::string> lines;
-    for (const auto &e : Params)
-        lines.push_back(e.S);
     return lines;
 }
 
@@ -243,7 +237,7 @@ TEST_F(ConnectionTest, KindsAreFixed) {
     Conn.Assign(&other);
     EXPECT_EQ(dbInterBase, Conn.DatabaseType());
     EXPECT_EQ(cnIBX, Conn.ConnectionType());
-    EXPECT_EQ(std::vector<std::string>({"concurrency", "nowait"}), ParamLines(Conn.Transaction()->Params));
+    EXPECT_EQ(std::vector<std::string>({"concurrency", "nowait"}), ListLines(Conn.Transaction()->Params));
 }
 
 // ---------------------------------------------------------------- queries
@@ -337,7 +331,7 @@ TEST_F(ConnectionTest, ReConnectAttachesWithAnotherCharSetWithoutEvents) {
     Conn.ReConnect("WIN1251");
     ASSERT_TRUE(Conn.GetConnected());
     EXPECT_EQ(std::vector<std::string>({"user_name=SYSDBA", "password=secret", "lc_ctype=WIN1251"}),
-              ParamLines(Db.Params));
+              ListLines(Db.Params));
     EXPECT_EQ("WIN1251", Db.AttachmentCharSet());
     EXPECT_EQ("UTF8", Conn.IBServerOptions->GetDBCharSet()) << "the options keep the database's set";
     EXPECT_EQ(1, AfterConnects);
@@ -370,7 +364,7 @@ TEST_F(ConnectionTest, CreateDatabaseWritesTheCreateClauses) {
     ASSERT_TRUE(Conn.CreateDatabase()) << (Errors.empty() ? "" : Errors[0]);
     EXPECT_EQ(std::vector<std::string>(
                   {"USER 'SYSDBA'", "PASSWORD 'it''s'", "PAGE_SIZE 16384", "DEFAULT CHARACTER SET WIN1251"}),
-              ParamLines(Db.Params));
+              ListLines(Db.Params));
     EXPECT_EQ(path, Db.DatabaseName);
     EXPECT_FALSE(Db.LoginPrompt);
     Db.Close();
@@ -383,7 +377,7 @@ TEST_F(ConnectionTest, CreateDatabaseWritesTheCreateClauses) {
     Conn.IBServerOptions->IBDatabaseOptions()->PageSize = 0;
     Conn.IBServerOptions->SetDBCharSet("");
     ASSERT_TRUE(Conn.CreateDatabase());
-    EXPECT_EQ(std::vector<std::string>{"USER 'SYSDBA'"}, ParamLines(Db.Params));
+    EXPECT_EQ(std::vector<std::string>{"USER 'SYSDBA'"}, ListLines(Db.Params));
     EXPECT_TRUE(Db.LoginPrompt);
     Db.Close();
 
@@ -432,13 +426,13 @@ TEST_F(PluggableTest, AttachesThroughItsOwnComponents) {
     EXPECT_EQ(1, AfterConnects);
     EXPECT_EQ("WIN1251", Conn.IBServerOptions->GetDBCharSet());
     EXPECT_EQ(std::vector<std::string>({"user_name=SYSDBA", "lc_ctype=WIN1251"}),
-              ParamLines(handle->IBDatabase()->Params));
+              ListLines(handle->IBDatabase()->Params));
     EXPECT_TRUE(handle->IBDatabase()->LoginPrompt) << "no password given";
     const TIBDatabaseOptions &facts = *Conn.IBServerOptions->IBDatabaseOptions();
     EXPECT_NE(std::string::npos, facts.ServerImplementation.find("Firebird")) << facts.ServerImplementation;
     EXPECT_EQ(12, facts.ODSMajorVersion);
     EXPECT_EQ(std::vector<std::string>({"concurrency", "nowait"}),
-              ParamLines(handle->IBTransaction()->Params));
+              ListLines(handle->IBTransaction()->Params));
     EXPECT_EQ(facts.ServerVersion + " (" + facts.ServerImplementation + ")",
               Lines(Conn.TestConnectInfo())[0]);
 

@@ -111,13 +111,6 @@ protected:
     // The master read with texts written for Firebird 3.0.
     std::unique_ptr<ExtractedDatabase> Master() { return ExtractDatabaseFile(MasterPath, st_Firebird_30); }
 
-    static Texts Keys(const TStringList &aList) {
-        Texts keys;
-        for (const auto &e : aList)
-            keys.push_back(e.S);
-        return keys;
-    }
-
     static TFldData *Field(ExtractedDatabase &aDb, const std::string &aTable, const std::string &aField) {
         auto *f = static_cast<TFldData *>(aDb.Objs()->GetTableField(aTable, aField));
         if (!f)
@@ -167,7 +160,7 @@ TEST_F(ExtractTablesTest, DomainsKeepTypeDefaultNullabilityAndCheck) {
 TEST_F(ExtractTablesTest, TablesKeepTheirColumnsDefaultsAndKinds) {
     auto db = Master();
     TObjs *o = db->Objs();
-    EXPECT_EQ(Texts({"CUSTOMER", "ITEMS", "NUMS", "ORDERS", "TMP_TX", "TMP_WORK"}), Keys(o->Tbl));
+    EXPECT_EQ(Texts({"CUSTOMER", "ITEMS", "NUMS", "ORDERS", "TMP_TX", "TMP_WORK"}), ListLines(o->Tbl));
     EXPECT_EQ("CREATE TABLE CUSTOMER(ID INTEGER NOT NULL,\r\n"
               "CODE VARCHAR(10) NOT NULL,\r\n"
               "NAME D_NAME,\r\n"
@@ -482,17 +475,17 @@ TEST_F(ExtractTablesTest, VORObjectsAreReadOnlyWhenAsked) {
                                        "CREATE VIEW VOR$VIEW AS SELECT ID FROM PLAIN;\n");
     ExtractedDatabase skipping(Dir.File("vor.fdb"));
     skipping.ExtractOrThrow();
-    EXPECT_EQ(Texts({"PLAIN"}), Keys(skipping.Objs()->Tbl));
+    EXPECT_EQ(Texts({"PLAIN"}), ListLines(skipping.Objs()->Tbl));
     EXPECT_EQ(0, skipping.Objs()->Gnr.Count() + skipping.Objs()->Idx.Count() + skipping.Objs()->Viw.Count() +
                      skipping.Objs()->Ctr.Count());
 
     ExtractedDatabase reading(Dir.File("vor.fdb"));
     reading.Objs()->IBServerOptions->IBCompareOptions()->IgnoreVORObjects = false;
     reading.ExtractOrThrow();
-    EXPECT_EQ(Texts({"PLAIN", "VOR$LOG"}), Keys(reading.Objs()->Tbl));
-    EXPECT_EQ(Texts({"VOR$SEQ"}), Keys(reading.Objs()->Gnr));
-    EXPECT_EQ(Texts({"VOR$IX"}), Keys(reading.Objs()->Idx));
-    EXPECT_EQ(Texts({"VOR$VIEW"}), Keys(reading.Objs()->Viw));
+    EXPECT_EQ(Texts({"PLAIN", "VOR$LOG"}), ListLines(reading.Objs()->Tbl));
+    EXPECT_EQ(Texts({"VOR$SEQ"}), ListLines(reading.Objs()->Gnr));
+    EXPECT_EQ(Texts({"VOR$IX"}), ListLines(reading.Objs()->Idx));
+    EXPECT_EQ(Texts({"VOR$VIEW"}), ListLines(reading.Objs()->Viw));
     EXPECT_EQ(1, reading.Objs()->Ctr.Count());
 }
 
@@ -510,7 +503,7 @@ TEST_F(ExtractTablesTest, AbortStopsAfterTheCurrentObject) {
     const bool ok = db.Extract();
     dbcAbort = false;
     EXPECT_TRUE(ok);
-    EXPECT_EQ(Texts({"CUSTOMER", "ITEMS"}), Keys(db.Objs()->Tbl));
+    EXPECT_EQ(Texts({"CUSTOMER", "ITEMS"}), ListLines(db.Objs()->Tbl));
     EXPECT_EQ(0, db.Objs()->Viw.Count() + db.Objs()->Gnr.Count() + db.Objs()->Ctr.Count());
     EXPECT_EQ(Texts({"Starting", "Domains", "Tables"}), captions);
     EXPECT_FALSE(db.Connection.GetConnected());

@@ -8,13 +8,17 @@ void ConfigureContainer(TObjs *aObjs) {
 }
 } // namespace
 
+ScriptLines ListLines(const TStringList &aList) {
+    ScriptLines lines;
+    for (const auto &e : aList)
+        lines.push_back(e.S);
+    return lines;
+}
+
 ScriptLines RenderScript(TCustomSQLExec &aExec, bool LineReNumber) {
     TStringList list;
     aExec.GetScript(&list, LineReNumber);
-    ScriptLines lines;
-    for (const auto &e : list)
-        lines.push_back(e.S);
-    return lines;
+    return ListLines(list);
 }
 
 ScriptLines ScriptBody(const ScriptLines &aScript) {
@@ -56,6 +60,10 @@ ScriptLines CompareFixture::Script() {
 
 ScriptLines CompareFixture::Body() {
     return ScriptBody(Script());
+}
+
+ScriptLines CompareFixture::Warnings() const {
+    return ListLines(Comparer.WrnScript);
 }
 
 ScriptLines CompareFixture::StatementList() const {

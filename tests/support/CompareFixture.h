@@ -13,6 +13,9 @@
 
 using ScriptLines = std::vector<std::string>;
 
+// The texts of a string list's entries, in order.
+ScriptLines ListLines(const TStringList &aList);
+
 // The statement list of aExec rendered as script text, one entry per line.
 ScriptLines RenderScript(TCustomSQLExec &aExec, bool LineReNumber = false);
 // The lines of a rendered script after its header, which ends with SET
@@ -58,6 +61,8 @@ public:
     // One line per statement (kind, operation, object name, text), for
     // comparing two statement lists.
     ScriptLines StatementList() const;
+    // The comparer's warning list (WrnScript).
+    ScriptLines Warnings() const;
 
     // Text of the header's CONNECT statement as the script shows it.
     static constexpr const char *ConnectLine = "CONNECT '/data/velmora.fdb' USER 'SYSDBA' PASSWORD '*****';";

@@ -27,13 +27,6 @@ public:
         Comparer.IBServerOptions->SQLServerVersion = aVersion;
         Comparer.CompareOptions()->AllowDataTypeConversion = aConversion;
     }
-
-    ScriptLines Warnings() const {
-        ScriptLines w;
-        for (int i = 0; i < Comparer.WrnScript.Count(); ++i)
-            w.push_back(Comparer.WrnScript[i]);
-        return w;
-    }
 };
 
 class CompareDomains : public DomainBench, public ::testing::Test {};

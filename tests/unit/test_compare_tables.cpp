@@ -71,12 +71,6 @@ public:
             c.Setup(t->AddField(c.Name));
         return t;
     }
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> w;
-        for (const auto &e : Comparer.WrnScript)
-            w.push_back(e.S);
-        return w;
-    }
 };
 
 class CompareTables : public TableCompare, public ::testing::Test {};

@@ -409,9 +409,7 @@ struct LoadingExec : TSQLExec {
     int loads = 0;
     void LoadScript(TStringList *aScript) override {
         ++loads;
-        loaded.clear();
-        for (const auto &e : *aScript)
-            loaded.push_back(e.S);
+        loaded = ListLines(*aScript);
     }
 };
 
