@@ -61,6 +61,18 @@ protected:
         ASSERT_TRUE(Conn.GetConnected()) << (Errors.empty() ? "" : Errors[0]);
     }
 
+    // An attached UTF8 database with a table T and one row inserted in the
+    // connection's own transaction, still open; the database's path.
+    std::string AttachWithUncommittedRow() {
+        const std::string path = Prepare("UTF8", "UTF8");
+        ConnectOrFail();
+        Exec("CREATE TABLE T (ID INTEGER)");
+        Conn.Commit();
+        Conn.StartTransaction();
+        Exec("INSERT INTO T VALUES (1)");
+        return path;
+    }
+
     // Runs a statement on a new query of the connection.
     void Exec(const std::string &Sql) {
         auto q = Conn.CreateQuery();
@@ -189,12 +201,7 @@ TEST_F(ConnectionTest, WithoutDatabaseComponentReportsAndStaysDetached) {
 }
 
 TEST_F(ConnectionTest, DetachingCommitsTheOpenTransaction) {
-    const std::string path = Prepare("UTF8", "UTF8");
-    ConnectOrFail();
-    Exec("CREATE TABLE T (ID INTEGER)");
-    Conn.Commit();
-    Conn.StartTransaction();
-    Exec("INSERT INTO T VALUES (1)");
+    const std::string path = AttachWithUncommittedRow();
     ASSERT_TRUE(Conn.InTransaction());
 
     Conn.SetConnected(false);
@@ -209,12 +216,7 @@ TEST_F(ConnectionTest, DetachingCommitsTheOpenTransaction) {
 }
 
 TEST_F(ConnectionTest, ExchangingOrLosingTheDatabaseComponent) {
-    const std::string path = Prepare("UTF8", "UTF8");
-    ConnectOrFail();
-    Exec("CREATE TABLE T (ID INTEGER)");
-    Conn.Commit();
-    Conn.StartTransaction();
-    Exec("INSERT INTO T VALUES (1)");
+    const std::string path = AttachWithUncommittedRow();
 
     auto other = std::make_unique<TIBDatabase>();
     Conn.SetDatabase(other.get());
