@@ -380,38 +380,35 @@ bool EndsStr(const std::string &Suffix, const std::string &S) {
     return S.size() >= Suffix.size() && S.compare(S.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
 }
 
-std::string ReplaceAll(const std::string &S, const std::string &From, const std::string &To) {
-    if (From.empty())
+namespace {
+// S with To in place of every occurrence of Find in Searched, which is S
+// itself or a copy of S of the same length (upper-cased, for a search that
+// ignores case).
+std::string ReplaceFound(const std::string &S, const std::string &Searched, const std::string &Find,
+                         const std::string &To) {
+    if (Find.empty())
         return S;
     std::string r;
     size_t pos = 0;
     for (;;) {
-        size_t p = S.find(From, pos);
+        size_t p = Searched.find(Find, pos);
         if (p == std::string::npos)
             break;
         r.append(S, pos, p - pos);
         r += To;
-        pos = p + From.size();
+        pos = p + Find.size();
     }
     r.append(S, pos, std::string::npos);
     return r;
 }
+} // namespace
+
+std::string ReplaceAll(const std::string &S, const std::string &From, const std::string &To) {
+    return ReplaceFound(S, S, From, To);
+}
 
 std::string ReplaceText(const std::string &S, const std::string &From, const std::string &To) {
-    if (From.empty())
-        return S;
-    std::string upS = UpperCase(S), upFrom = UpperCase(From), r;
-    size_t pos = 0;
-    for (;;) {
-        size_t p = upS.find(upFrom, pos);
-        if (p == std::string::npos)
-            break;
-        r.append(S, pos, p - pos);
-        r += To;
-        pos = p + From.size();
-    }
-    r.append(S, pos, std::string::npos);
-    return r;
+    return ReplaceFound(S, UpperCase(S), UpperCase(From), To);
 }
 
 std::string IntToStr(long long Value) { return std::to_string(Value); }

@@ -89,6 +89,15 @@ TEST(TextHelpers, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(Format("%d-%s", 5, "a"), "5-a");
 }
 
+TEST(TextHelpers, ReplaceAllMatchesExactlyReplaceTextIgnoresCase) {
+    EXPECT_EQ(ReplaceAll("Drop drop DROP", "drop", "x"), "Drop x DROP");
+    EXPECT_EQ(ReplaceText("Drop drop DROP", "drop", "x"), "x x x");
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba") << "a replaced text is not searched again";
+    EXPECT_EQ(ReplaceText("AbAb", "ab", "ab!"), "ab!ab!");
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
+}
+
 TEST(TextCodec, FilesAreReadAsUtf8OrTheAnsiCodePage) {
     // "Да" in UTF-8 and in WIN1251.
     EXPECT_EQ(dbcDecodeFileText("\xD0\x94\xD0\xB0"), "\xD0\x94\xD0\xB0");
