@@ -139,6 +139,7 @@ bool TCustomExtract::AcceptObj(TDbObj *aObj) {
     }
     switch (aObj->ObjType) {
     case dboIndex:
+    case dboExprIndex:
     case dboConstraint:
     case dboPKey:
     case dboFKey:
