@@ -10,7 +10,7 @@ namespace {
 
 constexpr TGrantPrivilegeSet AllTable{gntSelect, gntInsert, gntUpdate, gntDelete, gntReferences};
 
-struct GrantSpec {
+struct GrantShape {
     TGrantPrivilegeSet Privilege;
     std::string Object;
     TDbObject ObjectKind;
@@ -32,7 +32,7 @@ TCmpObjType GrantClassOf(TDbObject aUserKind) {
     }
 }
 
-TGntData *NewGrant(TObjs *aObjs, const GrantSpec &s) {
+TGntData *NewGrant(TObjs *aObjs, const GrantShape &s) {
     auto *g = new TGntData(aObjs);
     g->Privilege = s.Privilege;
     g->GntObjName = s.Object;
@@ -47,14 +47,14 @@ TGntData *NewGrant(TObjs *aObjs, const GrantSpec &s) {
 }
 
 // Files a grant as the extractor does; a merged grant stays the caller's.
-void FileGrant(TObjs *aObjs, const GrantSpec &s) {
+void FileGrant(TObjs *aObjs, const GrantShape &s) {
     TGntData *g = NewGrant(aObjs, s);
     if (!aObjs->AddGrant(g))
         delete g;
 }
 
-void FileGrants(TObjs *aObjs, const std::vector<GrantSpec> &aSpecs) {
-    for (const GrantSpec &s : aSpecs)
+void FileGrants(TObjs *aObjs, const std::vector<GrantShape> &aGrants) {
+    for (const GrantShape &s : aGrants)
         FileGrant(aObjs, s);
     aObjs->SortGrants();
 }
@@ -80,7 +80,7 @@ struct FirebirdObjs : TObjs {
 
 struct GrantTextCase {
     const char *Name;
-    GrantSpec Spec;
+    GrantShape Grant;
     std::string Def, DropDef, Key;
 };
 
@@ -89,7 +89,7 @@ class GrantText : public ::testing::TestWithParam<GrantTextCase> {};
 TEST_P(GrantText, DefinitionRevokeAndKey) {
     const GrantTextCase &gc = GetParam();
     FirebirdObjs objs;
-    std::unique_ptr<TGntData> g(NewGrant(&objs, gc.Spec));
+    std::unique_ptr<TGntData> g(NewGrant(&objs, gc.Grant));
     EXPECT_EQ(g->Def(), gc.Def);
     EXPECT_EQ(g->DropDef(), gc.DropDef);
     EXPECT_EQ(g->ObjKeyDef(), gc.Key);
@@ -245,7 +245,7 @@ TEST(CompareGrants, IdenticalGrantsGiveOnlyTheHeader) {
 
 struct GrantChangeCase {
     const char *Name;
-    GrantSpec Master, Target;
+    GrantShape Master, Target;
     ScriptLines Expected;
 };
 
