@@ -126,6 +126,13 @@ void Open(TDBCQuery *q, const std::string &aSQL) {
     q->Open();
 }
 
+// Opens the prepared statement again with a new value of its one parameter.
+void Reopen(TDBCQuery *q, const std::string &aParam, const std::string &aValue) {
+    q->Close();
+    SetParam(q, aParam, aValue);
+    q->Open();
+}
+
 // Types whose character length falls back to the byte length.
 bool IsCharacterStorage(TDBFieldType aType) {
     return aType == iftVarchar || aType == iftChar || aType == iftCstring;
@@ -395,11 +402,26 @@ void TIBDBExtract::CloseQuery(TDBCQuery *aQuery) {
     aQuery->SetSQLText("");
 }
 
-int TIBDBExtract::CountRows(TDBCQuery *aQuery, const std::string &aSQL) {
-    Open(aQuery, aSQL);
+int TIBDBExtract::StartDetailedProgress(TDBCQuery *aQuery, const std::string &aCountSQL,
+                                        const std::string &aCaption) {
+    if (!OnProgressUpdateEx)
+        return 0;
+    Open(aQuery, aCountSQL);
     const int count = aQuery->Eof() ? 0 : aQuery->Fields(0)->AsInteger();
     CloseQuery(aQuery);
+    DoProgressUpdateEx(true, aCaption, 0, count);
     return count;
+}
+
+void TIBDBExtract::ReadRows(TDBCQuery *aQuery, const std::string &aSQL,
+                            const std::function<void()> &aReadRow) {
+    Open(aQuery, aSQL);
+    for (; !aQuery->Eof(); aQuery->Next()) {
+        aReadRow();
+        if (!NextObject())
+            break;
+    }
+    CloseQuery(aQuery);
 }
 
 bool TIBDBExtract::NextObject() {
@@ -455,15 +477,16 @@ std::string DomainCheck(const std::string &aSource) {
 void TIBDBExtract::ExtractDomains() {
     DoLogNextLine("Extracting domains...");
     TDBCQuery *q = fQ.get();
-    Open(q, "select F.*, (Select C.Rdb$Character_Set_Name from Rdb$Character_Sets C where "
-            "C.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) RDB$CHARACTER_SET_NAME, (Select "
-            "C1.Rdb$Collation_Name "
-            "from Rdb$Collations C1 where C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID and "
-            "C1.Rdb$Collation_ID=F.Rdb$Collation_ID) RDB$COLLATION_NAME from RDB$fields F where "
-            "(F.rdb$system_flag<>1 or F.rdb$system_flag is null) and (F.rdb$field_name not like 'RDB$%') "
-            "order by "
-            "F.rdb$field_name ");
-    while (!q->Eof()) {
+    const std::string domains =
+        "select F.*, (Select C.Rdb$Character_Set_Name from Rdb$Character_Sets C where "
+        "C.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) RDB$CHARACTER_SET_NAME, (Select "
+        "C1.Rdb$Collation_Name "
+        "from Rdb$Collations C1 where C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID and "
+        "C1.Rdb$Collation_ID=F.Rdb$Collation_ID) RDB$COLLATION_NAME from RDB$fields F where "
+        "(F.rdb$system_flag<>1 or F.rdb$system_flag is null) and (F.rdb$field_name not like 'RDB$%') "
+        "order by "
+        "F.rdb$field_name ";
+    ReadRows(q, domains, [&] {
         auto *dmn = new TDmnData(Objs());
         TFldData *f = dmn->fData.get();
         const std::string name = Str(q, "RDB$FIELD_NAME");
@@ -487,28 +510,21 @@ void TIBDBExtract::ExtractDomains() {
         f->CheckDef = DomainCheck(Raw(q, "RDB$VALIDATION_SOURCE"));
         LogObject(name);
         FileObj(dmn, name, dboDomain);
-        if (!NextObject())
-            break;
-        q->Next();
-    }
-    CloseQuery(q);
+    });
 }
 
 // ------------------------------------------------------------------- tables
 
 void TIBDBExtract::ExtractTables() {
-    int count = 0;
-    if (OnProgressUpdateEx) {
-        auto cq = NewQuery();
-        count =
-            CountRows(cq.get(), (TSQLLines() << " select Count(*)"
-                                             << " from rdb$relations "
-                                             << " where (rdb$system_flag <> 1 or Rdb$System_Flag is null) "
-                                             << " and Rdb$View_BLR is null ")
-                                    .If(IgnoreVORObjects(), " and rdb$relation_name not like 'VOR$%' ")
-                                    .Text());
-        DoProgressUpdateEx(true, "Tables", 0, count);
-    }
+    const int count =
+        StartDetailedProgress(fQ.get(),
+                              (TSQLLines() << " select Count(*)"
+                                           << " from rdb$relations "
+                                           << " where (rdb$system_flag <> 1 or Rdb$System_Flag is null) "
+                                           << " and Rdb$View_BLR is null ")
+                                  .If(IgnoreVORObjects(), " and rdb$relation_name not like 'VOR$%' ")
+                                  .Text(),
+                              "Tables");
     DoLogNextLine("Extracting tables...");
 
     auto tq = NewQuery(), fq = NewQuery(), dq = NewQuery();
@@ -558,9 +574,8 @@ void TIBDBExtract::ExtractTables() {
                                 << "order by dm.rdb$dimension")
                        .Text());
 
-    Open(tq.get(), tables.Text());
     int done = 0;
-    while (!tq->Eof()) {
+    ReadRows(tq.get(), tables.Text(), [&] {
         auto *tbl = new TTblData(Objs());
         const std::string name = Str(tq.get(), "RDB$RELATION_NAME");
         tbl->SetObjName(name);
@@ -589,11 +604,7 @@ void TIBDBExtract::ExtractTables() {
             FileInContainer(tbl);
         else
             Discard(tbl);
-        if (!NextObject())
-            break;
-        tq->Next();
-    }
-    CloseQuery(tq.get());
+    });
     CloseQuery(fq.get());
     CloseQuery(dq.get());
 }
@@ -609,9 +620,7 @@ std::string FieldCheck(const std::string &aSource) {
 } // namespace
 
 void TIBDBExtract::ExtractTableFields(TTblData *tbl, TDBCQuery *q, TDBCQuery *aDims) {
-    q->Close();
-    SetParam(q, "NAME", tbl->ObjName());
-    q->Open();
+    Reopen(q, "NAME", tbl->ObjName());
     while (!q->Eof()) {
         TFldData *f = tbl->AddField(Str(q, "RDB$FIELD_NAME"));
         const std::string source = Str(q, "F_FLD_NAME");
@@ -657,9 +666,7 @@ void TIBDBExtract::ExtractTableFields(TTblData *tbl, TDBCQuery *q, TDBCQuery *aD
         }
         if (!IsNull(q, "RDB$DIMENSIONS")) {
             f->ArrayBounds.clear();
-            aDims->Close();
-            SetParam(aDims, "FIELD_NAME", Raw(q, "F_FLD_NAME"));
-            aDims->Open();
+            Reopen(aDims, "FIELD_NAME", Raw(q, "F_FLD_NAME"));
             for (; !aDims->Eof(); aDims->Next())
                 f->ArrayBounds.push_back({Int(aDims, "RDB$LOWER_BOUND"), Int(aDims, "RDB$UPPER_BOUND")});
             aDims->Close();
@@ -695,8 +702,7 @@ void TIBDBExtract::ExtractViews() {
                                 << "where Rdb$Field_Source = :FIELD_SOURCE")
                        .Text());
 
-    Open(vq.get(), views.Text());
-    while (!vq->Eof()) {
+    ReadRows(vq.get(), views.Text(), [&] {
         auto *viw = new TViwData(Objs());
         const std::string name = Str(vq.get(), "RDB$RELATION_NAME");
         viw->SetObjName(name);
@@ -706,9 +712,7 @@ void TIBDBExtract::ExtractViews() {
             viw->Body = viw->Body.substr(0, viw->Body.size() - 10) + "WITH CHECK OPTION";
         LogObject(name);
 
-        cq->Close();
-        SetParam(cq.get(), "NAME", name);
-        cq->Open();
+        Reopen(cq.get(), "NAME", name);
         for (; !cq->Eof(); cq->Next()) {
             auto *f = new TFldData(Objs());
             f->SetObjName(Str(cq.get(), "RDB$FIELD_NAME"));
@@ -724,9 +728,7 @@ void TIBDBExtract::ExtractViews() {
             }
             // A column of its own type: the table column that has the same
             // type record is what the view shows.
-            sq->Close();
-            SetParam(sq.get(), "FIELD_SOURCE", source);
-            sq->Open();
+            Reopen(sq.get(), "FIELD_SOURCE", source);
             if (!sq->Eof())
                 if (TDbObj *tbl = TObjs::Find(Objs()->Tbl, Str(sq.get(), "RDB$RELATION_NAME")))
                     Objs()->LinkDepend(viw, tbl, Str(sq.get(), "RDB$FIELD_NAME"));
@@ -734,11 +736,7 @@ void TIBDBExtract::ExtractViews() {
         }
         cq->Close();
         FileObj(viw, name, dboView);
-        if (!NextObject())
-            break;
-        vq->Next();
-    }
-    CloseQuery(vq.get());
+    });
     CloseQuery(cq.get());
     CloseQuery(sq.get());
 }
@@ -748,23 +746,21 @@ void TIBDBExtract::ExtractViews() {
 void TIBDBExtract::ExtractGenerators() {
     DoLogNextLine("Extracting generators...");
     TDBCQuery *q = fQ.get();
-    int count = 0;
-    if (OnProgressUpdateEx) {
-        count = CountRows(q, (TSQLLines() << "select Count(*)"
-                                          << "from rdb$generators"
-                                          << "where (Rdb$System_Flag = 0 or Rdb$System_Flag is Null) ")
-                                 .If(IgnoreVORObjects(), " and rdb$generator_name not like 'VOR$%' ")
-                                 .Text());
-        DoProgressUpdateEx(true, "Generators", 0, count);
-    }
+    const int count =
+        StartDetailedProgress(q,
+                              (TSQLLines() << "select Count(*)"
+                                           << "from rdb$generators"
+                                           << "where (Rdb$System_Flag = 0 or Rdb$System_Flag is Null) ")
+                                  .If(IgnoreVORObjects(), " and rdb$generator_name not like 'VOR$%' ")
+                                  .Text(),
+                              "Generators");
     TSQLLines generators;
     generators << "select * from rdb$generators "
                << "where (Rdb$System_Flag = 0 or Rdb$System_Flag is Null) ";
     generators.If(IgnoreVORObjects(), " and rdb$generator_name not like 'VOR$%' ")
         << "order by rdb$generator_name ";
-    Open(q, generators.Text());
     int done = 0;
-    while (!q->Eof()) {
+    ReadRows(q, generators.Text(), [&] {
         auto *gnr = new TGnrData(Objs());
         const std::string name = Str(q, "RDB$GENERATOR_NAME");
         gnr->SetObjName(name);
@@ -780,11 +776,7 @@ void TIBDBExtract::ExtractGenerators() {
             DoProgressUpdateEx(true, name, done, count);
         LogObject(name);
         FileObj(gnr, name, dboGenerator);
-        if (!NextObject())
-            break;
-        q->Next();
-    }
-    CloseQuery(q);
+    });
 }
 
 // --------------------------------------------------------------- exceptions
@@ -812,11 +804,11 @@ void TIBDBExtract::ExtractExceptions() {
 void TIBDBExtract::ReadExceptions() {
     DoLogNextLine("Extracting exceptions...");
     TDBCQuery *q = fQ.get();
-    Open(q, (TSQLLines() << "select * from rdb$exceptions"
-                         << "where (rdb$system_flag = 0 or rdb$system_flag is null)"
-                         << "order by rdb$exception_name")
-                .Text());
-    while (!q->Eof()) {
+    TSQLLines exceptions;
+    exceptions << "select * from rdb$exceptions"
+               << "where (rdb$system_flag = 0 or rdb$system_flag is null)"
+               << "order by rdb$exception_name";
+    ReadRows(q, exceptions.Text(), [&] {
         auto *exc = new TExcData(Objs());
         const std::string name = Str(q, "RDB$EXCEPTION_NAME");
         exc->SetObjName(name);
@@ -824,11 +816,7 @@ void TIBDBExtract::ReadExceptions() {
         exc->Description = Raw(q, "RDB$DESCRIPTION");
         LogObject(name);
         FileObj(exc, name, dboException);
-        if (!NextObject())
-            break;
-        q->Next();
-    }
-    CloseQuery(q);
+    });
 }
 
 // ------------------------------------------------------------------ indexes
@@ -848,9 +836,8 @@ void TIBDBExtract::ExtractIndexes() {
                                 << "order by rdb$field_position")
                        .Text());
 
-    Open(iq.get(), indexes.Text());
-    while (!iq->Eof()) {
-        TDBCQuery *q = iq.get();
+    TDBCQuery *q = iq.get();
+    ReadRows(q, indexes.Text(), [&] {
         auto *idx = new TIdxData(Objs());
         const std::string name = Str(q, "RDB$INDEX_NAME");
         idx->SetObjName(name);
@@ -862,9 +849,7 @@ void TIBDBExtract::ExtractIndexes() {
         idx->Body = Trim(Raw(q, "RDB$EXPRESSION_SOURCE"));
         idx->SegmentCount = Int(q, "RDB$SEGMENT_COUNT");
         if (idx->SegmentCount > 0) {
-            sq->Close();
-            SetParam(sq.get(), "RDB$INDEX_NAME", Raw(q, "RDB$INDEX_NAME"));
-            sq->Open();
+            Reopen(sq.get(), "RDB$INDEX_NAME", Raw(q, "RDB$INDEX_NAME"));
             for (; !sq->Eof(); sq->Next()) {
                 auto *f = new TFldData(Objs());
                 f->SetObjName(Str(sq.get(), "RDB$FIELD_NAME"));
@@ -874,11 +859,7 @@ void TIBDBExtract::ExtractIndexes() {
         }
         LogObject(name);
         FileObj(idx, name, dboIndex);
-        if (!NextObject())
-            break;
-        iq->Next();
-    }
-    CloseQuery(iq.get());
+    });
     CloseQuery(sq.get());
 }
 
@@ -911,6 +892,17 @@ void TIBDBExtract::FileConstraint(TCtrData *aCtr) {
         FileObj(aCtr, aCtr->ObjName(), aCtr->ObjType);
 }
 
+void TIBDBExtract::ReadKeyColumns(TDBCQuery *aQuery, const std::string &aParam, const std::string &aIndex,
+                                  TCtrData *aCtr, TStringList &aList, TDbObj *aTable) {
+    Reopen(aQuery, aParam, aIndex);
+    for (; !aQuery->Eof(); aQuery->Next()) {
+        const std::string field = Str(aQuery, "RDB$FIELD_NAME");
+        aList.Add(field);
+        Objs()->LinkDepend(aCtr, aTable, field);
+    }
+    aQuery->Close();
+}
+
 namespace {
 const char *const SegmentsByIndexSQL = "Select * from Rdb$index_segments\r\n"
                                        "where rdb$index_name=:INDEX\r\n"
@@ -932,28 +924,19 @@ void TIBDBExtract::ExtractUniques() {
     fQ->Close();
     fQ->SetSQLText(SegmentsByIndexSQL);
 
-    Open(uq.get(), uniques.Text());
-    while (!uq->Eof()) {
-        TDBCQuery *q = uq.get();
+    TDBCQuery *q = uq.get();
+    ReadRows(q, uniques.Text(), [&] {
         auto *ctr = new TCtrData(Objs());
         ctr->SetctType(ctUnique);
         SetConstraintName(ctr, Str(q, "RDB$CONSTRAINT_NAME"));
         ctr->SetTblName(Str(q, "RDB$RELATION_NAME"));
         ApplyUsingIndex(ctr, Raw(q, "RDB$INDEX_NAME"), IsNull(q, "RDB$INDEX_TYPE"), Int(q, "RDB$INDEX_TYPE"));
-        fQ->Close();
-        SetParam(fQ.get(), "INDEX", Str(q, "RDB$INDEX_NAME"));
-        fQ->Open();
-        for (; !fQ->Eof(); fQ->Next())
-            ctr->Flds.Add(Str(fQ.get(), "RDB$FIELD_NAME"));
-        fQ->Close();
+        // A unique key records no links to its columns.
+        ReadKeyColumns(fQ.get(), "INDEX", Str(q, "RDB$INDEX_NAME"), ctr, ctr->Flds, nullptr);
         if (ShowFullLog)
             DoLogNextLine(ctr->Def());
         FileConstraint(ctr);
-        if (!NextObject())
-            break;
-        uq->Next();
-    }
-    CloseQuery(uq.get());
+    });
     CloseQuery(fQ.get());
 }
 
@@ -964,16 +947,12 @@ void TIBDBExtract::ExtractPrimaryKeys() {
         return aSQL.If(IgnoreVORObjects(), " and C.rdb$constraint_name not like 'VOR$%' ")
             .If(IgnoreVORObjects(), " and C.rdb$Relation_Name not like 'VOR$%' ");
     };
-    int count = 0;
-    if (OnProgressUpdateEx) {
-        TSQLLines counter;
-        counter << "Select Count(*)"
-                << "from Rdb$Relation_Constraints C"
-                << "Left Join Rdb$Indices I on I.RDB$Index_Name = C.Rdb$Index_Name"
-                << "where C.Rdb$Constraint_Type='PRIMARY KEY'";
-        count = CountRows(q, vorFilter(counter).Text());
-        DoProgressUpdateEx(true, "Primary keys", 0, count);
-    }
+    TSQLLines counter;
+    counter << "Select Count(*)"
+            << "from Rdb$Relation_Constraints C"
+            << "Left Join Rdb$Indices I on I.RDB$Index_Name = C.Rdb$Index_Name"
+            << "where C.Rdb$Constraint_Type='PRIMARY KEY'";
+    const int count = StartDetailedProgress(q, vorFilter(counter).Text(), "Primary keys");
     TSQLLines keys;
     keys << "Select C.*, I.Rdb$Index_Type"
          << "from Rdb$Relation_Constraints C"
@@ -983,35 +962,22 @@ void TIBDBExtract::ExtractPrimaryKeys() {
     auto sq = NewQuery();
     sq->SetSQLText(SegmentsByIndexSQL);
 
-    Open(q, keys.Text());
     int done = 0;
-    while (!q->Eof()) {
+    ReadRows(q, keys.Text(), [&] {
         auto *ctr = new TCtrData(Objs());
         ctr->SetctType(ctPKey);
         SetConstraintName(ctr, Str(q, "RDB$CONSTRAINT_NAME"));
         ctr->SetTblName(Str(q, "RDB$RELATION_NAME"));
         TDbObj *tbl = TObjs::Find(Objs()->Tbl, ctr->GetTblName());
         Objs()->LinkDepend(ctr, tbl);
-        sq->Close();
-        SetParam(sq.get(), "INDEX", Str(q, "RDB$INDEX_NAME"));
-        sq->Open();
-        for (; !sq->Eof(); sq->Next()) {
-            const std::string field = Str(sq.get(), "RDB$FIELD_NAME");
-            ctr->Flds.Add(field);
-            Objs()->LinkDepend(ctr, tbl, field);
-        }
-        sq->Close();
+        ReadKeyColumns(sq.get(), "INDEX", Str(q, "RDB$INDEX_NAME"), ctr, ctr->Flds, tbl);
         ApplyUsingIndex(ctr, Raw(q, "RDB$INDEX_NAME"), IsNull(q, "RDB$INDEX_TYPE"), Int(q, "RDB$INDEX_TYPE"));
         ++done;
         DoProgressUpdateEx(true, ctr->Caption(), done, count);
         if (ShowFullLog)
             DoLogNextLine("---" + ctr->Def());
         FileConstraint(ctr);
-        if (!NextObject())
-            break;
-        q->Next();
-    }
-    CloseQuery(q);
+    });
     CloseQuery(sq.get());
 }
 
@@ -1037,13 +1003,9 @@ void TIBDBExtract::ExtractForeignKeys() {
     const std::string pkIndex = "and I2.Rdb$index_name=I1.Rdb$foreign_key ";
     const std::string refs = "and R.rdb$constraint_name=C.rdb$constraint_name ";
     const std::string vor = IgnoreVORObjects() ? " and C.rdb$constraint_name not like 'VOR$%' " : "";
-    int count = 0;
-    if (OnProgressUpdateEx) {
-        TSQLLines counter;
-        counter << "Select Count(*)" << from << joins << where << conditions << pkIndex << refs;
-        count = CountRows(kq.get(), counter.If(!vor.empty(), vor).Text());
-        DoProgressUpdateEx(true, "Foreign keys", 0, count);
-    }
+    TSQLLines counter;
+    counter << "Select Count(*)" << from << joins << where << conditions << pkIndex << refs;
+    const int count = StartDetailedProgress(kq.get(), counter.If(!vor.empty(), vor).Text(), "Foreign keys");
     std::string keys = "Select C.rdb$constraint_name, C.rdb$constraint_type, C.rdb$relation_name "
                        "FK_RELATION_NAME, C.rdb$index_name FK_INDEX_NAME, ";
     if (fCaps.fRdbUpdateRule)
@@ -1070,24 +1032,9 @@ void TIBDBExtract::ExtractForeignKeys() {
                        .Text());
     rq->Prepare();
 
-    // Appends the columns a statement lists and links each as a column of the table.
-    auto readColumns = [this](TDBCQuery *aQuery, const std::string &aIndex, TCtrData *aCtr,
-                              TStringList &aList, TDbObj *aTable) {
-        aQuery->Close();
-        SetParam(aQuery, "INDEX_NAME", aIndex);
-        aQuery->Open();
-        for (; !aQuery->Eof(); aQuery->Next()) {
-            const std::string field = Str(aQuery, "RDB$FIELD_NAME");
-            aList.Add(field);
-            Objs()->LinkDepend(aCtr, aTable, field);
-        }
-        aQuery->Close();
-    };
-
-    Open(kq.get(), keys);
+    TDBCQuery *q = kq.get();
     int done = 0;
-    while (!kq->Eof()) {
-        TDBCQuery *q = kq.get();
+    ReadRows(q, keys, [&] {
         auto *ctr = new TCtrData(Objs());
         ctr->SetctType(ctFKey);
         SetConstraintName(ctr, Str(q, "RDB$CONSTRAINT_NAME"));
@@ -1099,8 +1046,8 @@ void TIBDBExtract::ExtractForeignKeys() {
         Objs()->LinkDepend(ctr, refTbl);
         ApplyUsingIndex(ctr, Raw(q, "FK_INDEX_NAME"), IsNull(q, "FK_INDEX_TYPE"), Int(q, "FK_INDEX_TYPE"));
         const std::string index = Raw(q, "FK_INDEX_NAME");
-        readColumns(oq.get(), index, ctr, ctr->Flds, tbl);
-        readColumns(rq.get(), index, ctr, ctr->RefFlds, refTbl);
+        ReadKeyColumns(oq.get(), "INDEX_NAME", index, ctr, ctr->Flds, tbl);
+        ReadKeyColumns(rq.get(), "INDEX_NAME", index, ctr, ctr->RefFlds, refTbl);
         if (fCaps.fRdbUpdateRule)
             ctr->OnUpdate = RuleAction(Str(q, "RDB$UPDATE_RULE"), ctr->OnUpdate);
         if (fCaps.fRdbDeleteRule)
@@ -1111,11 +1058,7 @@ void TIBDBExtract::ExtractForeignKeys() {
         if (ShowFullLog)
             DoLogNextLine("---" + ctr->Def());
         FileConstraint(ctr);
-        if (!NextObject())
-            break;
-        kq->Next();
-    }
-    CloseQuery(kq.get());
+    });
     CloseQuery(oq.get());
     CloseQuery(rq.get());
 }
@@ -1134,8 +1077,7 @@ void TIBDBExtract::ExtractChecks() {
     checks.If(IgnoreVORObjects(), " and C.rdb$constraint_name not like 'VOR$%' ")
             .If(IgnoreVORObjects(), " and T.rdb$Relation_name not like 'VOR$%' ")
         << "Order by C.Rdb$Constraint_Name ";
-    Open(q, checks.Text());
-    while (!q->Eof()) {
+    ReadRows(q, checks.Text(), [&] {
         auto *ctr = new TCtrData(Objs());
         ctr->SetctType(ctCheck);
         ctr->SetTblName(Str(q, "RDB$RELATION_NAME"));
@@ -1147,9 +1089,5 @@ void TIBDBExtract::ExtractChecks() {
         if (ShowFullLog)
             DoLogNextLine(ctr->Def());
         FileInContainer(ctr);
-        if (!NextObject())
-            break;
-        q->Next();
-    }
-    CloseQuery(q);
+    });
 }

@@ -6,6 +6,7 @@
 // (domains before table fields, tables before views and constraints).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,12 @@ private:
     std::unique_ptr<TDBCQuery> NewQuery() const;
     // Closes a query and clears its statement.
     static void CloseQuery(TDBCQuery *aQuery);
-    // A count of rows for the detailed progress, only when someone listens.
-    int CountRows(TDBCQuery *aQuery, const std::string &aSQL);
+    // Starts the detailed progress of a phase: counts the rows and reports
+    // the start, only when someone listens; the count (0 otherwise).
+    int StartDetailedProgress(TDBCQuery *aQuery, const std::string &aCountSQL, const std::string &aCaption);
+    // Opens the statement and hands each row to aReadRow until the rows end
+    // or the run is to stop; closes the statement after.
+    void ReadRows(TDBCQuery *aQuery, const std::string &aSQL, const std::function<void()> &aReadRow);
     // Lets the window repaint; false when the run is to stop.
     bool NextObject();
     void LogObject(const std::string &aName);
@@ -137,6 +142,10 @@ private:
     static void ApplyUsingIndex(TCtrData *aCtr, const std::string &aIndexName, bool aTypeIsNull,
                                 int aIndexType);
     void FileConstraint(TCtrData *aCtr);
+    // Appends the columns a statement lists for the index (its parameter
+    // aParam) and links each as a column of aTable; a null aTable links none.
+    void ReadKeyColumns(TDBCQuery *aQuery, const std::string &aParam, const std::string &aIndex,
+                        TCtrData *aCtr, TStringList &aList, TDbObj *aTable);
 };
 
 // A stored default as the create text writes it: block comments removed,
