@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dbcTypes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,16 +24,6 @@ std::string Name(const char *aPrefix, int aNumber) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s_%04d", aPrefix, aNumber);
     return buffer;
-}
-
-std::string QuoteLiteral(const std::string &aText) {
-    std::string out = "'";
-    for (char c : aText) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
 }
 
 // Collects statements and commits every few hundred of them, so that no
@@ -214,7 +206,7 @@ void CreateLargeSchemaDatabase(const std::string &aPath, const LargeSchemaCounts
     const fs::path scriptFile = fs::path(aPath).replace_extension(".sql");
     {
         std::ofstream out(scriptFile, std::ios::binary);
-        out << "CREATE DATABASE " << QuoteLiteral(aPath)
+        out << "CREATE DATABASE " << QuoteStrLiteral(aPath, dbInterBase)
             << " USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1251;\n";
         if (!out)
             throw std::runtime_error("Cannot write " + scriptFile.string());

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dbcTypes.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -60,16 +62,6 @@ CommandResult RunCommand(const std::vector<std::string> &Args) {
 
 namespace {
 
-std::string QuoteLiteral(const std::string &S) {
-    std::string out = "'";
-    for (char c : S) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 // isql reads its input from a file written next to nothing else: a
 // temporary file of its own.
 CommandResult RunIsqlScript(const std::vector<std::string> &Args, const std::string &Script) {
@@ -91,7 +83,7 @@ CommandResult RunIsqlScript(const std::vector<std::string> &Args, const std::str
 
 void CreateTestDatabase(const std::string &Path, const std::string &CharSet, int PageSize) {
     std::string sql =
-        "CREATE DATABASE " + QuoteLiteral(Path) + " USER 'SYSDBA' PAGE_SIZE " + std::to_string(PageSize);
+        "CREATE DATABASE " + QuoteStrLiteral(Path, dbInterBase) + " USER 'SYSDBA' PAGE_SIZE " + std::to_string(PageSize);
     if (!CharSet.empty())
         sql += " DEFAULT CHARACTER SET " + CharSet;
     sql += ";\n";
