@@ -141,20 +141,7 @@ std::string ArrayDimensionsDef(const std::vector<TDbArrayBound> &aBounds) {
 }
 
 bool IsIndexConstraintOrPublication(TDbObject k) {
-    switch (k) {
-    case dboIndex:
-    case dboExprIndex:
-    case dboPublication:
-    case dboConstraint:
-    case dboPKey:
-    case dboFKey:
-    case dboUnique:
-    case dboCheck:
-    case dboCtrDefault:
-        return true;
-    default:
-        return false;
-    }
+    return k == dboIndex || k == dboExprIndex || k == dboPublication || IsConstraintKind(k);
 }
 
 std::string PrecisionScaleDef(int aPrecision, int aScale) {

@@ -6,10 +6,6 @@
 #include "dbcSQL_Exec.h"
 
 namespace {
-bool IsConstraintKind(TDbObject k) {
-    return k >= dboConstraint && k <= dboCtrDefault;
-}
-
 TTblData *TableAt(const TStringList &aList, int i) {
     return aList.ObjectAs<TTblData>(i);
 }

@@ -116,22 +116,6 @@ void TViwData::DoAfterCreate() {
     }
 }
 
-namespace {
-bool IsConstraint(const TDbObj *O) {
-    switch (O->ObjType) {
-    case dboConstraint:
-    case dboPKey:
-    case dboFKey:
-    case dboUnique:
-    case dboCheck:
-    case dboReferences:
-    case dboCtrDefault:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 void TViwData::DoBeforeDrop() {
     for (TStringList *links : {&UseIn, &UseOf})
@@ -140,7 +124,7 @@ void TViwData::DoBeforeDrop() {
                 DependAt(*links, i)->Active = false;
     for (int i = 0; i < UseIn.Count(); ++i) {
         TDependObj *link = DependAt(UseIn, i);
-        if (link->Active && link->Obj && IsConstraint(link->Obj)) {
+        if (link->Active && link->Obj && IsConstraintKind(link->Obj->ObjType)) {
             link->Obj->DropDependDef();
             link->Active = false;
         }

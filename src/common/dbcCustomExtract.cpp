@@ -137,17 +137,10 @@ bool TCustomExtract::AcceptObj(TDbObj *aObj) {
         OnAccept_Obj(this, aObj, accept);
         return accept;
     }
-    switch (aObj->ObjType) {
-    case dboIndex:
-    case dboExprIndex:
-    case dboConstraint:
-    case dboPKey:
-    case dboFKey:
-    case dboUnique:
-    case dboCheck:
-    case dboCtrDefault:
-        // Indexes and constraints follow their table.
+    // Indexes and constraints follow their table.
+    if (aObj->ObjType == dboIndex || aObj->ObjType == dboExprIndex || IsConstraintKind(aObj->ObjType))
         return AcceptObjName(aObj->GetOwnName(), dboTable);
+    switch (aObj->ObjType) {
     case dboDomain:
     case dboFunction:
     case dboGenerator:

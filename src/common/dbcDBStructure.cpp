@@ -48,6 +48,8 @@ TCustomObjs *TCustomObjs::ObjsTarget() { return CompareRole == crTargetRole ? th
 std::string TCustomObjs::db_prefix() const { return DBStructure ? DBStructure->db_prefix : std::string(); }
 
 TStringList *TCustomObjs::ListOfKind(TDbObject aKind) {
+    if (IsConstraintKind(aKind))
+        return &Ctr;
     switch (aKind) {
     case dboFunction:
         return &Udf;
@@ -66,13 +68,6 @@ TStringList *TCustomObjs::ListOfKind(TDbObject aKind) {
         return &Idx;
     case dboGenerator:
         return &Gnr;
-    case dboConstraint:
-    case dboPKey:
-    case dboFKey:
-    case dboUnique:
-    case dboCheck:
-    case dboCtrDefault:
-        return &Ctr;
     case dboException:
         return &Exc;
     case dboGrant:
@@ -175,11 +170,10 @@ void TCustomObjs::LinkDepend(TDbObj *d1Obj, TDbObj *d2Obj, const std::string &Fl
     std::string fld = FldName;
     if (!fld.empty()) {
         bool hasFields = d2Obj->ObjType == dboTable || d2Obj->ObjType == dboView;
-        bool isConstraint = ListOfKind(d2Obj->ObjType) == &Ctr;
         if (TDbObj *field = hasFields ? TObjs::FindField(d2Obj, fld) : nullptr) {
             d2Obj = field;
             fld.clear();
-        } else if (d1Obj->ObjType == dboTable && (isConstraint || d2Obj->ObjType == dboDomain)) {
+        } else if (d1Obj->ObjType == dboTable && (IsConstraintKind(d2Obj->ObjType) || d2Obj->ObjType == dboDomain)) {
             // The table uses the object; the named column of the table is the real user.
             LinkDepend(d1Obj, d2Obj, "", aPosX, aPosY);
             if (TDbObj *own = TObjs::FindField(d1Obj, fld)) {

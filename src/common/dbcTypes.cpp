@@ -245,3 +245,18 @@ bool TryParseInt(const std::string &Text, int &Value) {
     Value = Parsed;
     return true;
 }
+
+bool IsConstraintKind(TDbObject aKind) {
+    switch (aKind) {
+    case dboConstraint:
+    case dboPKey:
+    case dboFKey:
+    case dboUnique:
+    case dboCheck:
+    case dboReferences:
+    case dboCtrDefault:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -391,5 +391,7 @@ std::string DefaultTermString(TDatabaseType DatabaseType);
 // A string literal in single quotes, escaped as the server family needs.
 std::string QuoteStrLiteral(const std::string &Text, TDatabaseType DatabaseType);
 std::string SchemaQualifiedName(const std::string &Schema, const std::string &Name);
+// Constraint objects of every kind (keys, checks, references, column defaults).
+bool IsConstraintKind(TDbObject aKind);
 // True when Text is a whole decimal integer; Value is set then.
 bool TryParseInt(const std::string &Text, int &Value);

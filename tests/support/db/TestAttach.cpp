@@ -13,7 +13,7 @@ void SetTestLogin(TIBDatabase &Db, const std::string &DatabaseName, const std::s
         Db.Params.Add("lc_ctype=" + LcCtype);
 }
 
-std::string Scalar(TIBDatabase &Db, const std::string &Sql) {
+void ForEachRow(TIBDatabase &Db, const std::string &Sql, const std::function<void(TIBSQL &)> &aRow) {
     TIBTransaction tr;
     tr.SetDefaultDatabase(&Db);
     TIBSQL q;
@@ -21,8 +21,20 @@ std::string Scalar(TIBDatabase &Db, const std::string &Sql) {
     q.SetTransaction(&tr);
     q.SQL.SetText(Sql);
     q.ExecQuery();
-    std::string value = q.Eof() ? "<no row>" : q.Fields()[0]->AsString();
+    for (; !q.Eof(); q.Next())
+        aRow(q);
+    q.Close();
     tr.Commit();
+}
+
+std::string Scalar(TIBDatabase &Db, const std::string &Sql) {
+    std::string value = "<no row>";
+    bool first = true;
+    ForEachRow(Db, Sql, [&](TIBSQL &q) {
+        if (first)
+            value = q.Fields()[0]->AsString();
+        first = false;
+    });
     return value;
 }
 

@@ -48,21 +48,12 @@ std::string QueryRows(const std::string &aDatabaseName, const std::string &aSql,
     TIBDatabase db;
     SetTestLogin(db, aDatabaseName, "UTF8", aUser, aPassword);
     db.Open();
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SQL.SetText(aSql);
-    q.ExecQuery();
     std::string rows;
-    for (; !q.Eof(); q.Next()) {
+    ForEachRow(db, aSql, [&](TIBSQL &q) {
         for (int i = 0; i < q.FieldCount(); ++i)
             rows += (i ? "|" : "") + TrimRight(q.Fields()[i]->AsString());
         rows += "\n";
-    }
-    q.Close();
-    tr.Commit();
+    });
     db.Close();
     return rows;
 }
